@@ -1,0 +1,5 @@
+#include "CmdTarget.h"
+
+IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
+
+BOOL CCmdTarget::OnCmdMsg(UINT, int, void*, void*) { return FALSE; }
