@@ -1,57 +1,61 @@
 #include "CellTable.h"
 
+#include <algorithm>
+#include <cassert>
 #include <utility>
 
 namespace grid {
 
-CGridCellData* CellTable::At(int row, int col) const
+void CellTable::Put(int row, int col, CellPtr cell)
 {
-    if (row < 0 || col < 0 || row >= RowCount())
-        return nullptr;
-    const Row& cells = m_rows[std::size_t(row)];
-    if (col >= int(cells.size()))
-        return nullptr;
-    return cells[std::size_t(col)].get();
+    const std::size_t index = Index(row, col);
+    assert(index != SIZE_MAX && index <= m_cells.size());
+    if (index == m_cells.size())
+        m_cells.push_back(std::move(*cell));
+    else
+        m_cells[index] = std::move(*cell);
 }
 
 void CellTable::ResizeRows(int count, UINT height)
 {
-    const std::size_t n = count > 0 ? std::size_t(count) : 0;
-    const std::size_t first = m_rows.size();
-    m_rows.resize(n);
-    for (std::size_t row = first; row < n; ++row)
-        m_rows[row].reserve(m_widths.size());
-    m_heights.resize(n, height);
+    const std::size_t rows = count > 0 ? std::size_t(count) : 0;
+    const std::size_t cells = rows * std::size_t(ColumnCount());
+    if (cells < m_cells.size())
+        m_cells.resize(cells);
+    else
+        m_cells.reserve(cells);
+    m_heights.Resize(int(rows), height);
 }
 
 void CellTable::ResizeColumns(int count, UINT width)
 {
-    const std::size_t n = count > 0 ? std::size_t(count) : 0;
-    for (Row& cells : m_rows) {
-        if (cells.size() > n)
-            cells.resize(n);
-        else
-            cells.reserve(n);
+    const int cols = count > 0 ? count : 0;
+    const int oldCols = ColumnCount();
+    if (cols != oldCols) {
+        std::vector<CGridCellData> cells(std::size_t(RowCount()) * std::size_t(cols));
+        const int kept = std::min(cols, oldCols);
+        for (int row = 0; row < RowCount(); ++row)
+            for (int col = 0; col < kept; ++col)
+                cells[std::size_t(row) * std::size_t(cols) + std::size_t(col)] = std::move(m_cells[Index(row, col)]);
+        m_cells = std::move(cells);
     }
-    m_widths.resize(n, width);
-}
-
-void CellTable::Append(int row, CellPtr cell)
-{
-    m_rows[std::size_t(row)].push_back(std::move(cell));
+    m_widths.Resize(cols, width);
 }
 
 void CellTable::SwapRows(int a, int b)
 {
-    std::swap(m_rows[std::size_t(a)], m_rows[std::size_t(b)]);
-    std::swap(m_heights[std::size_t(a)], m_heights[std::size_t(b)]);
+    const int cols = ColumnCount();
+    for (int col = 0; col < cols; ++col)
+        std::swap(m_cells[Index(a, col)], m_cells[Index(b, col)]);
+    m_heights.Swap(a, b);
 }
 
 void CellTable::Clear()
 {
-    m_rows.clear();
-    m_heights.clear();
-    m_widths.clear();
+    m_cells.clear();
+    m_cells.shrink_to_fit();
+    m_heights.Clear();
+    m_widths.Clear();
 }
 
 } // namespace grid

@@ -1,6 +1,14 @@
 // One cell of the grid: its state bits, text format, text, picture, colours, font and the
 // owner's value. The grid owns every cell; callers reach them through the grid's operations.
+//
+// A table may hold millions of cells, so a cell is kept small: its font is the number of a
+// description the grid holds (0 while the cell uses the grid font). The grid keeps cells by
+// value; the cells its hook makes come from a pool, so making one costs no allocation of its
+// own. It is a plain record: the grid makes, clears and destroys cells through its hooks, never
+// through derived types.
 #pragma once
+
+#include <cstddef>
 
 #include "platform/core/String.h"
 #include "platform/gdi/GdiTypes.h"
@@ -20,6 +28,11 @@ struct CGridCellData {
     int image = -1;
     COLORREF back = CLR_DEFAULT;
     COLORREF fore = CLR_DEFAULT;
-    LOGFONT font;
+    // The number under which the grid holds the cell's font description; 0 while the cell uses
+    // the grid font.
+    UINT font = 0;
     LPARAM value = 0;
+
+    static void* operator new(std::size_t size);
+    static void operator delete(void* cell, std::size_t size);
 };

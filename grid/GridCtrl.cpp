@@ -52,12 +52,11 @@ LOGFONT messageFont()
 CGridCtrl::CGridCtrl(int rows, int cols, int fixedRows, int fixedCols)
 {
     RegisterWindowClass();
-    if (!grid::OleReady()) {
-        if (grid::OleStart())
-            m_oleInitialised = true;
-        else
-            grid::ReportOleFailure();
-    }
+    // Every grid holds its own initialisation, so OLE stays up while any grid lives.
+    if (grid::OleStart())
+        m_oleInitialised = true;
+    else
+        grid::ReportOleFailure();
     m_textColour = grid::FollowedColour::Of(COLOR_WINDOWTEXT);
     m_backColour = grid::FollowedColour::Of(COLOR_WINDOW);
     m_shadeColour = grid::FollowedColour::Of(COLOR_BTNSHADOW);
@@ -121,12 +120,6 @@ int CGridCtrl::OnCreate(LPCREATESTRUCT cs)
     return 0;
 }
 
-void CGridCtrl::OnDestroy()
-{
-    RemoveEverything();
-    CWnd::OnDestroy();
-}
-
 void CGridCtrl::OnSysColorChange()
 {
     CWnd::OnSysColorChange();
@@ -155,10 +148,12 @@ LRESULT CGridCtrl::OnGetFont(WPARAM, LPARAM) { return reinterpret_cast<LRESULT>(
 void CGridCtrl::ApplyFontDescription(const LOGFONT& font)
 {
     m_logFont = font;
+    // Every cell takes the grid font, which a cell without a font of its own refers to.
     for (int row = 0; row < RowTotal(); ++row)
         for (int col = 0; col < ColumnTotal(); ++col)
             if (CGridCellData* cell = Cell(row, col))
-                cell->font = font;
+                cell->font = grid::FontBook::kGridFont;
+    m_fonts.Clear();
     m_font.DeleteObject();
     m_font.CreateFontIndirect(&m_logFont);
     grid::ClientContext dc(this);
@@ -187,6 +182,14 @@ void CGridCtrl::NotifyParent(UINT code, int row, int col)
     record.col = col;
     target->SendMessage(WM_NOTIFY, WPARAM(record.hdr.idFrom), reinterpret_cast<LPARAM>(&record));
 }
+
+CFont* CGridCtrl::CellDrawingFont(int row, int col, bool heavy)
+{
+    const CGridCellData* cell = Cell(row, col);
+    return m_fonts.FontFor(cell ? cell->font : grid::FontBook::kGridFont, m_logFont, heavy);
+}
+
+void CGridCtrl::HideCellTip() {}
 
 void CGridCtrl::InvalidateIfPainting()
 {

@@ -4,18 +4,23 @@
 //
 // The implementation is split by concern: GridCtrl.cpp (construction, window, fonts, colours,
 // notifications), GridCtrlCells.cpp (cell access, states, the modified mark), GridCtrlShape.cpp
-// (rows and columns), GridCtrlSizing.cpp (sizes, measuring, fitting), GridCtrlSelection.cpp
-// (focus and selection), GridCtrlSort.cpp (sorting rows) and GridCtrlHooks.cpp (the defaults of
-// the overridable hooks that other concerns own).
+// (rows and columns), GridCtrlSizing.cpp (sizes, measuring, fitting), GridCtrlScroll.cpp
+// (geometry in the window, scroll ranges and messages, the wheel), GridCtrlPaint.cpp (painting
+// and repainting), GridCtrlSelection.cpp (focus and selection), GridCtrlSort.cpp (sorting rows)
+// and GridCtrlHooks.cpp (the defaults of the overridable hooks that later concerns own). Where
+// cells lie is answered by GridGeometry, from the sizes alone.
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "CellBlock.h"
 #include "CellRef.h"
 #include "CellTable.h"
 #include "FollowedColour.h"
+#include "FontBook.h"
 #include "GridCellData.h"
+#include "GridGeometry.h"
 #include "GridItem.h"
 #include "SelectionSet.h"
 #include "platform/gdi/Font.h"
@@ -109,10 +114,23 @@ public:
     void ClearSelection();
     int SelectedCount() const { return m_selection.Size(); }
 
-    // Repainting and scroll ranges.
+    // Where cells lie in the window. Positions are client pixels; a cell's rectangle includes its
+    // right and bottom pixel, where the grid lines are drawn.
+    grid::GridGeometry Geometry() const;
+    CCellRef FirstScrolledCell() const;
+    CCellBlock ShownScrollBlock(LPRECT shown = nullptr) const;
+    BOOL CellTopLeft(int row, int col, LPPOINT point) const;
+    BOOL CellBounds(int row, int col, LPRECT rect) const;
+    BOOL CellTextBounds(int row, int col, LPRECT rect) const;
+    CCellRef HitCell(CPoint point, BOOL allowFixed = FALSE) const;
+    BOOL IsCellShown(int row, int col) const;
+    void ScrollIntoView(int row, int col);
+    void UpdateScrollRanges();
+
+    // Repainting.
     BOOL RepaintCell(int row, int col, CDC* dc = nullptr);
     BOOL RepaintRow(int row);
-    void UpdateScrollRanges();
+    BOOL MarkCellDirty(const CCellRef& cell);
 
     // Colours. The first five follow the system colours until the owner sets them.
     COLORREF TextColour() const { return m_textColour.value; }
@@ -203,22 +221,59 @@ public:
 
 protected:
     int OnCreate(LPCREATESTRUCT cs) override;
-    void OnDestroy() override;
     void OnSysColorChange() override;
     LRESULT OnSetFont(WPARAM font, LPARAM redraw) override;
     LRESULT OnGetFont(WPARAM wParam, LPARAM lParam) override;
+    void OnPaint() override;
+    BOOL OnEraseBkgnd(CDC* dc) override;
+    void OnSize(UINT type, int cx, int cy) override;
+    void OnHScroll(UINT code, UINT pos, CScrollBar* scrollBar) override;
+    void OnVScroll(UINT code, UINT pos, CScrollBar* scrollBar) override;
+    BOOL OnMouseWheel(UINT flags, short delta, CPoint point) override;
 
     // Sends WM_NOTIFY with a cell to the owner, or the parent when there is no owner.
     void NotifyParent(UINT code, int row, int col);
-    CGridCellData* Cell(int row, int col) const { return m_cells.At(row, col); }
+    CGridCellData* Cell(int row, int col) { return m_cells.At(row, col); }
+    const CGridCellData* Cell(int row, int col) const { return m_cells.At(row, col); }
     BOOL IsFixed(int row, int col) const { return row < m_fixedRows || col < m_fixedCols; }
     void InvalidateIfPainting();
+    // The font to draw or measure a cell with: its own description, made heavy (weight 600) when
+    // asked; the grid keeps it.
+    CFont* CellDrawingFont(int row, int col, bool heavy);
+    // Hides the title tip, if one is up.
+    void HideCellTip();
+    // The size of a picture of the attached list, counted as the list describes it (its bounding
+    // rectangle's right - left + 1 and bottom - top + 1); none without a list or such a picture.
+    std::optional<CSize> PictureSize(int image) const;
 
 private:
     void RegisterWindowClass();
     void RemoveRowsFrom(int first);
     void RemoveColumnsFrom(int first);
     void ApplyFontDescription(const LOGFONT& font);
+
+    // Scrolling (GridCtrlScroll.cpp).
+    void Scroll(int bar, UINT code);
+    void ScrollByLines(int bar, int lines);
+    int LineScrollTarget(int bar, int position, int lines) const;
+    void MoveScrollPosition(int bar, int position);
+    CRect ScrolledArea(int bar) const;
+
+    // Painting (GridCtrlPaint.cpp). A run is a range of rows (or columns) to draw and the client
+    // coordinate where its first one starts.
+    struct PaintRun {
+        int first;
+        int last;
+        int start;
+    };
+    enum class CellKind { Fixed, Ordinary };
+    void PaintCells(CDC* dc, const CRect& clip, const PaintRun& rows, const PaintRun& cols, CellKind kind);
+    void PaintBackground(CDC* dc, const CRect& clip, const CRect& shown);
+    void PaintGridLines(CDC* dc, const CCellBlock& shown, const CRect& shownRect);
+    void PaintPicture(CDC* dc, int image, CRect& rect);
+    void DrawCellBorderLines(CDC* dc, const CRect& rect);
+    static void DrawRaisedBorder(CDC* dc, const CRect& rect);
+    static void Outline(CDC* dc, const CRect& rect);
 
     grid::CellTable m_cells;
     int m_fixedRows = 0;
@@ -258,6 +313,7 @@ private:
 
     LOGFONT m_logFont;
     CFont m_font;
+    grid::FontBook m_fonts;
     CImageList* m_pictures = nullptr;
 
     CCellRef m_focusCell;

@@ -35,7 +35,7 @@ BOOL CGridCtrl::PutCell(const GridItem* item)
     if (mask & CELLMASK_FORE)
         cell->fore = item->fore;
     if (mask & CELLMASK_FONT)
-        cell->font = item->font;
+        cell->font = m_fonts.Hold(item->font);
     return TRUE;
 }
 
@@ -62,7 +62,7 @@ BOOL CGridCtrl::FetchCell(GridItem* item) const
     if (mask & CELLMASK_FORE)
         item->fore = cell->fore;
     if (mask & CELLMASK_FONT)
-        item->font = cell->font;
+        item->font = *CellFont(item->row, item->col);
     return TRUE;
 }
 
@@ -132,14 +132,15 @@ BOOL CGridCtrl::SetCellFont(int row, int col, const LOGFONT* font)
     CGridCellData* cell = Cell(row, col);
     if (!cell || !font)
         return FALSE;
-    cell->font = *font;
+    cell->font = m_fonts.Hold(*font);
     return TRUE;
 }
 
 const LOGFONT* CGridCtrl::CellFont(int row, int col) const
 {
     const CGridCellData* cell = Cell(row, col);
-    return cell ? &cell->font : &m_logFont;
+    const LOGFONT* own = cell ? m_fonts.Find(cell->font) : nullptr;
+    return own ? own : &m_logFont;
 }
 
 BOOL CGridCtrl::CanEditCell(int row, int col) const
@@ -162,10 +163,10 @@ CCellBlock CGridCtrl::SelectionBounds() const
     return bounds;
 }
 
-// Row 0 and column 0 name no cell here, like -1: marking them sets the grid's flag alone.
+// A cell of the table is marked; anything else (-1 by default) sets the grid's flag alone.
 void CGridCtrl::MarkModified(BOOL modified, int row, int col)
 {
-    if (row > 0 && col > 0) {
+    if (IsInside(row, col)) {
         const UINT state = CellState(row, col);
         if (modified) {
             SetCellState(row, col, state | CELLSTATE_CHANGED);
@@ -192,8 +193,8 @@ CString CGridCtrl::CellText(int row, int col) const
 
 std::unique_ptr<CGridCellData> CGridCtrl::MakeCell(int row, int col)
 {
+    // A new cell refers to the grid font rather than copying it.
     auto cell = std::make_unique<CGridCellData>();
-    cell->font = m_logFont;
     if (row > 0)
         if (const CGridCellData* above = Cell(row - 1, col))
             cell->format = above->format;

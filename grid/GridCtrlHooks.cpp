@@ -30,6 +30,3 @@ void CGridCtrl::EditFinished(int row, int col, LPCTSTR text)
 
 void CGridCtrl::BeginCellEdit(int, int, UINT) {}
 CWnd* CGridCtrl::MakeCellEditor(const CRect&, DWORD, UINT, int, int, LPCTSTR, UINT) { return nullptr; }
-void CGridCtrl::PaintAll(CDC*) {}
-BOOL CGridCtrl::PaintHeaderCell(CDC*, int, int, const CRect&, BOOL) { return FALSE; }
-BOOL CGridCtrl::PaintCell(CDC*, int, int, const CRect&, BOOL) { return FALSE; }

@@ -80,21 +80,3 @@ void CGridCtrl::ClearSelection()
     SelectBlock(-1, -1, -1, -1, FALSE);
     MoveFocus(CCellRef(-1, -1));
 }
-
-// Cells are repainted through the window's update area until the grid paints cells itself.
-BOOL CGridCtrl::RepaintCell(int row, int col, CDC*)
-{
-    if (!m_paintingOn || !GetSafeHwnd() || !IsInside(row, col))
-        return FALSE;
-    Invalidate(TRUE);
-    return TRUE;
-}
-
-BOOL CGridCtrl::RepaintRow(int row)
-{
-    BOOL all = TRUE;
-    for (int col = 0; col < ColumnTotal(); ++col)
-        if (!RepaintCell(row, col))
-            all = FALSE;
-    return all;
-}

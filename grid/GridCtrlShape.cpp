@@ -17,7 +17,7 @@ BOOL CGridCtrl::SetRows(int rows)
     // New cells are made row by row, so each can take the format of the cell above it.
     for (int row = first; row < rows; ++row)
         for (int col = 0; col < ColumnTotal(); ++col)
-            m_cells.Append(row, MakeCell(row, col));
+            m_cells.Put(row, col, MakeCell(row, col));
     UpdateScrollRanges();
     InvalidateIfPainting();
     return TRUE;
@@ -39,7 +39,7 @@ BOOL CGridCtrl::SetColumns(int cols)
     m_cells.ResizeColumns(cols, UINT(m_defaultColumnWidth));
     for (int row = 0; row < RowTotal(); ++row)
         for (int col = first; col < cols; ++col)
-            m_cells.Append(row, MakeCell(row, col));
+            m_cells.Put(row, col, MakeCell(row, col));
     UpdateScrollRanges();
     InvalidateIfPainting();
     return TRUE;
@@ -91,6 +91,7 @@ BOOL CGridCtrl::RemoveEverything()
     ClearSelection();
     RemoveRowsFrom(0);
     m_cells.Clear();
+    m_fonts.Clear();
     m_focusCell = CCellRef(-1, -1);
     m_fixedRows = 0;
     m_fixedCols = 0;

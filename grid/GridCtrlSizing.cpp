@@ -36,37 +36,10 @@ BOOL CGridCtrl::ResizeColumn(int col, int width)
     return TRUE;
 }
 
-int CGridCtrl::HeaderHeight() const
-{
-    int height = 0;
-    for (int row = 0; row < m_fixedRows; ++row)
-        height += RowHeightOf(row);
-    return height;
-}
-
-int CGridCtrl::HeaderWidth() const
-{
-    int width = 0;
-    for (int col = 0; col < m_fixedCols; ++col)
-        width += ColumnWidthOf(col);
-    return width;
-}
-
-int CGridCtrl::TotalHeight() const
-{
-    int height = 0;
-    for (UINT h : m_cells.Heights())
-        height += int(h);
-    return height;
-}
-
-int CGridCtrl::TotalWidth() const
-{
-    int width = 0;
-    for (UINT w : m_cells.Widths())
-        width += int(w);
-    return width;
-}
+int CGridCtrl::HeaderHeight() const { return grid::ClampToInt(m_cells.Heights().Offset(m_fixedRows)); }
+int CGridCtrl::HeaderWidth() const { return grid::ClampToInt(m_cells.Widths().Offset(m_fixedCols)); }
+int CGridCtrl::TotalHeight() const { return grid::ClampToInt(m_cells.Heights().Total()); }
+int CGridCtrl::TotalWidth() const { return grid::ClampToInt(m_cells.Widths().Total()); }
 
 // A cell measures its whole text on one line in its own font, fixed cells in weight 600, with
 // margins around it and its picture beside it.
@@ -74,23 +47,16 @@ CSize CGridCtrl::CellExtent(int row, int col, CDC* dc)
 {
     if (!dc)
         return CSize();
-    LOGFONT description = *CellFont(row, col);
-    if (IsFixed(row, col))
-        description.lfWeight = 600;
-    CFont font;
-    font.CreateFontIndirect(&description);
     CSize size;
     {
-        grid::FontSelection selection(dc, &font);
+        grid::FontSelection selection(dc, CellDrawingFont(row, col, IsFixed(row, col)));
         size = dc->GetTextExtent(CellText(row, col));
     }
     size.cx += 4 * m_cellMargin;
     size.cy += 2 * m_cellMargin;
-    IMAGEINFO info;
-    const int image = CellPicture(row, col);
-    if (m_pictures && image >= 0 && m_pictures->GetImageInfo(image, &info)) {
-        size.cx += info.rcImage.right - info.rcImage.left + 1;
-        size.cy = std::max<LONG>(size.cy, info.rcImage.bottom - info.rcImage.top + 1);
+    if (const std::optional<CSize> picture = PictureSize(CellPicture(row, col))) {
+        size.cx += picture->cx;
+        size.cy = std::max(size.cy, picture->cy);
     }
     return size;
 }
@@ -145,30 +111,4 @@ void CGridCtrl::FitAll()
     }
     UpdateScrollRanges();
     InvalidateIfPainting();
-}
-
-// The scroll ranges let the non-fixed part of the table scroll through the client area left
-// beside and below the fixed rows and columns.
-void CGridCtrl::UpdateScrollRanges()
-{
-    if (!m_paintingOn || !GetSafeHwnd())
-        return;
-    CRect client;
-    GetClientRect(&client);
-    const int pageWidth = client.Width() - HeaderWidth();
-    const int pageHeight = client.Height() - HeaderHeight();
-    if (pageWidth <= 0 || pageHeight <= 0)
-        return;
-    SCROLLINFO info;
-    info.fMask = SIF_PAGE;
-    info.nPage = UINT(pageWidth);
-    SetScrollInfo(SB_HORZ, &info, FALSE);
-    info.nPage = UINT(pageHeight);
-    SetScrollInfo(SB_VERT, &info, FALSE);
-    const int scrolledHeight = TotalHeight() - HeaderHeight();
-    const int scrolledWidth = TotalWidth() - HeaderWidth();
-    m_maxVerticalScroll = pageHeight < scrolledHeight ? scrolledHeight - 1 : 0;
-    m_maxHorizontalScroll = pageWidth < scrolledWidth ? scrolledWidth - 1 : 0;
-    SetScrollRange(SB_VERT, 0, m_maxVerticalScroll, TRUE);
-    SetScrollRange(SB_HORZ, 0, m_maxHorizontalScroll, TRUE);
 }

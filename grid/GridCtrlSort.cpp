@@ -8,16 +8,18 @@ BOOL CGridCtrl::SortRowsByText(int col, BOOL ascending)
 }
 
 // A quicksort on the texts of one column. Rows whose texts are equal are never swapped, and a
-// row's height travels with its cells.
+// row's height travels with its cells. low + (high - low) / 2 is the middle row without
+// overflowing for rows near the int limit.
 BOOL CGridCtrl::SortRowsByText(int col, BOOL ascending, int low, int high)
 {
     if (col < 0 || col >= ColumnTotal())
         return FALSE;
     if (high == -1)
         high = RowTotal() - 1;
-    if (high <= low)
+    // Bounds outside the table name no rows to sort.
+    if (high <= low || low < 0 || high >= RowTotal())
         return FALSE;
-    const CString pivot = CellText((low + high) / 2, col);
+    const CString pivot = CellText(low + (high - low) / 2, col);
     int i = low;
     int j = high;
     while (i <= j) {

@@ -1,6 +1,5 @@
-// The set of selected cells, keyed by (column << 16) | (row & 0xFFFF). Only the low 16 bits of
-// the row take part in the key, so two cells of one column whose rows differ by a multiple of
-// 65536 share one entry; the value remembers the cell that was stored last.
+// The set of selected cells, keyed by the whole row and column, so that every cell of a table of
+// any size has a key of its own.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +12,7 @@ namespace grid {
 
 class SelectionSet {
 public:
-    static uint32_t Key(int row, int col) { return (uint32_t(col) << 16) | (uint32_t(row) & 0xFFFFu); }
+    static uint64_t Key(int row, int col) { return (uint64_t(uint32_t(col)) << 32) | uint32_t(row); }
 
     void Add(int row, int col) { m_cells[Key(row, col)] = CCellRef(row, col); }
     void Remove(int row, int col) { m_cells.erase(Key(row, col)); }
@@ -32,12 +31,11 @@ public:
     }
 
 private:
-    // A key's bucket is key >> 4, modulo the bucket count: neighbouring rows of a column share
-    // buckets, which keeps a selected block's entries together.
-    struct BucketHash {
-        std::size_t operator()(uint32_t key) const { return key >> 4; }
+    // Neighbouring rows of a column share buckets, which keeps a selected block's entries together.
+    struct Hash {
+        std::size_t operator()(uint64_t key) const { return std::size_t((key >> 4) ^ (key >> 32) * 0x9E3779B1u); }
     };
-    std::unordered_map<uint32_t, CCellRef, BucketHash> m_cells;
+    std::unordered_map<uint64_t, CCellRef, Hash> m_cells;
 };
 
 } // namespace grid

@@ -1,15 +1,187 @@
-// Costs of the projection grid: a recomputation from the last turn against one from the first
-// (the cost follows the rows recomputed), and the memory a grid of 100,000 x 14 cells takes.
+// Costs of the grid control and of the projection grid built on it.
+//
+// The grid figures are taken on a table of 1,000,001 rows x 14 columns with one fixed row and
+// column, shown in an 800 x 600 window, every cell holding a number like "1234.56":
+// - a full paint with the table scrolled to its last row against the same paint at its first
+//   row (the ratio should stay near 1: painting follows the visible cells only);
+// - the pixels the paint after one line scroll writes, against the band the scroll uncovered;
+// - a full paint of the grid against the graphics layer's own scene of 600 cells, timed in the
+//   same run;
+// - SetRows(1000001) on a 14-column grid, and the heap a cell takes at 100,000 x 14.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <memory>
+#include <vector>
 
+#include "../gdi/PaintScene.h"
 #include "grid/GridCtrl.h"
 #include "growthmark/ProjectionGrid.h"
+#include "platform/win/Pump.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+constexpr int kBigRows = 1000001;
+constexpr int kColumns = 14;
+
+class Host : public CWnd {
+public:
+    Host() { CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr); }
+};
+
+// The large table, built once for every benchmark that needs it. The cells share a thousand
+// texts, as copies of one string share its characters.
+struct BigTable {
+    Host host;
+    CGridCtrl grid{kBigRows, kColumns, 1, 1};
+
+    BigTable()
+    {
+        grid.Create(CRect(0, 0, 800, 600), &host, 100, WS_CHILD | WS_VISIBLE);
+        std::vector<CString> texts;
+        for (int i = 0; i < 1000; ++i) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%.2f", 1000 + (i * 7919 % 900000) / 100.0);
+            texts.emplace_back(text);
+        }
+        for (int row = 0; row < kBigRows; ++row)
+            for (int col = 0; col < kColumns; ++col)
+                grid.SetCellText(row, col, texts[std::size_t(row * kColumns + col) % texts.size()]);
+        platform::RunUntilIdle();
+    }
+
+    void Scroll(UINT code) { grid.SendMessage(WM_VSCROLL, MAKEWPARAM(code, 0), 0); }
+    double FullPaint()
+    {
+        grid.Invalidate();
+        const Clock::time_point start = Clock::now();
+        grid.UpdateWindow();
+        return millisecondsSince(start);
+    }
+};
+
+BigTable& big()
+{
+    static auto* table = new BigTable;
+    return *table;
+}
+
+// The memory the process holds in its pages, as the system counts it: whatever allocates it, the
+// heap's free lists or blocks mapped apart.
+std::size_t residentBytes()
+{
+    long pages = 0, resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return std::size_t(resident) * std::size_t(sysconf(_SC_PAGESIZE));
+}
+
+// Bytes per cell that a grid of 100,000 rows and 14 columns adds to the process's resident
+// memory; the target is at most 64. It runs first, before any other table is built.
+void MemoryPerCell(benchmark::State& state)
+{
+    constexpr int rows = 100000;
+    double perCell = 0;
+    for (auto _ : state) {
+        malloc_trim(0);
+        const std::size_t before = residentBytes();
+        auto grid = std::make_unique<CGridCtrl>(rows, kColumns, 1, 1);
+        const std::size_t after = residentBytes();
+        perCell = double(after - before) / (double(rows) * kColumns);
+        benchmark::DoNotOptimize(grid->CellText(rows - 1, kColumns - 1));
+    }
+    state.counters["bytes_per_cell"] = perCell;
+}
+BENCHMARK(MemoryPerCell)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void FullPaintAtLastRowAgainstFirst(benchmark::State& state)
+{
+    BigTable& table = big();
+    double first = 0, last = 0;
+    for (auto _ : state) {
+        table.Scroll(SB_TOP);
+        first += table.FullPaint();
+        table.Scroll(SB_BOTTOM);
+        last += table.FullPaint();
+    }
+    const double n = double(state.iterations());
+    state.counters["first_row_ms"] = first / n;
+    state.counters["last_row_ms"] = last / n;
+    state.counters["ratio"] = last / first;
+}
+BENCHMARK(FullPaintAtLastRowAgainstFirst)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void PaintAfterLineDown(benchmark::State& state)
+{
+    BigTable& table = big();
+    table.Scroll(SB_TOP);
+    platform::RunUntilIdle();
+    double written = 0, uncovered = 0;
+    for (auto _ : state) {
+        const int firstRow = table.grid.FirstScrolledCell().row;
+        table.Scroll(SB_LINEDOWN);
+        CRect update, client;
+        table.grid.GetUpdateRect(&update);
+        table.grid.GetClientRect(&client);
+        written += double(update.Width()) * update.Height();
+        uncovered += double(client.Width()) * table.grid.RowHeightOf(firstRow);
+        table.grid.UpdateWindow();
+    }
+    state.counters["written_per_uncovered"] = written / uncovered;
+}
+BENCHMARK(PaintAfterLineDown)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+// A full paint of the grid, warm, against the graphics layer's scene, alternating.
+void FullPaintAgainstGraphicsScene(benchmark::State& state)
+{
+    BigTable& table = big();
+    table.Scroll(SB_TOP);
+    bench::PaintScene scene;
+    scene.Paint();
+    table.FullPaint();
+    double gridTime = 0, sceneTime = 0;
+    for (auto _ : state) {
+        gridTime += table.FullPaint();
+        const Clock::time_point start = Clock::now();
+        scene.Paint();
+        benchmark::ClobberMemory();
+        sceneTime += millisecondsSince(start);
+    }
+    const double n = double(state.iterations());
+    state.counters["grid_ms"] = gridTime / n;
+    state.counters["scene_ms"] = sceneTime / n;
+    state.counters["ratio"] = gridTime / sceneTime;
+}
+BENCHMARK(FullPaintAgainstGraphicsScene)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void SetRowsOnFourteenColumns(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto grid = std::make_unique<CGridCtrl>(0, kColumns);
+        state.ResumeTiming();
+        grid->SetRows(kBigRows);
+        state.PauseTiming();
+        grid.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(SetRowsOnFourteenColumns)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 
 std::unique_ptr<CProjectionGrid> projection(int turns)
 {
@@ -26,7 +198,8 @@ std::unique_ptr<CProjectionGrid> projection(int turns)
     return grid;
 }
 
-// Argument: the table row the recomputation starts from, on a projection of 50 turns.
+// A recomputation of the projection from a table row on, on a projection of 50 turns: the cost
+// follows the rows recomputed.
 void RecalculateFrom(benchmark::State& state)
 {
     const auto grid = projection(50);
@@ -38,32 +211,6 @@ void RecalculateFrom(benchmark::State& state)
     state.counters["rows"] = double(50 - std::max(first, 1) + 1);
 }
 BENCHMARK(RecalculateFrom)->Arg(50)->Arg(25)->Arg(1);
-
-// Large blocks come straight from the system and are counted apart from the rest.
-std::size_t heapInUse()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
-
-// Bytes in use on the heap per cell of a grid of 100,000 rows and 14 columns, as the allocator
-// counts them (its own bookkeeping included); the target is at most 192.
-void MemoryPerCell(benchmark::State& state)
-{
-    constexpr int rows = 100000;
-    constexpr int cols = 14;
-    double perCell = 0;
-    for (auto _ : state) {
-        malloc_trim(0);
-        const std::size_t before = heapInUse();
-        auto grid = std::make_unique<CGridCtrl>(rows, cols, 1, 1);
-        const std::size_t after = heapInUse();
-        perCell = double(after - before) / (double(rows) * cols);
-        benchmark::DoNotOptimize(grid->CellText(rows - 1, cols - 1));
-    }
-    state.counters["bytes_per_cell"] = perCell;
-}
-BENCHMARK(MemoryPerCell)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -228,6 +228,42 @@ void Raster::FillPolygon(const CPoint* points, int count, uint32_t pixel)
     }
 }
 
+namespace {
+
+// A copy without scaling: each row of the area from the source row `shift` away. Rows are taken
+// in the order that never reads a pixel already overwritten, so a move within one surface comes
+// out right without a snapshot.
+bool BlitUnscaled(Surface& target, CRect area, CSize shift, const Surface& source, uint32_t rop)
+{
+    // Only the part whose source lies inside the source surface.
+    CRect from = area;
+    from.OffsetRect(-shift.cx, -shift.cy);
+    if (!from.IntersectRect(from, CRect(0, 0, source.width, source.height)))
+        return true;
+    area = from;
+    area.OffsetRect(shift.cx, shift.cy);
+    const bool upwards = &target == &source && shift.cy > 0;
+    const int width = area.Width();
+    for (int i = 0; i < area.Height(); ++i) {
+        const int y = upwards ? area.bottom - 1 - i : area.top + i;
+        uint32_t* to = target.Row(y) + area.left;
+        const uint32_t* in = source.Row(y - shift.cy) + (area.left - shift.cx);
+        if (rop == SRCCOPY) {
+            std::memmove(to, in, std::size_t(width) * sizeof(uint32_t));
+            continue;
+        }
+        if (&target == &source && shift.cy == 0 && shift.cx > 0)
+            for (int x = width; x-- > 0;)
+                combine(rop, in[x], to[x]);
+        else
+            for (int x = 0; x < width; ++x)
+                combine(rop, in[x], to[x]);
+    }
+    return true;
+}
+
+} // namespace
+
 bool Blit(Surface& target, const CRect& clip, const CRect& targetRect, const Surface& source,
           const CRect& sourceRect, uint32_t rop)
 {
@@ -236,14 +272,16 @@ bool Blit(Surface& target, const CRect& clip, const CRect& targetRect, const Sur
         return false;
     if (targetRect.IsRectEmpty() || sourceRect.IsRectEmpty())
         return true;
+    CRect area;
+    if (!area.IntersectRect(targetRect, clip) || !area.IntersectRect(area, CRect(0, 0, target.width, target.height)))
+        return true;
+    if (targetRect.Size() == sourceRect.Size())
+        return BlitUnscaled(target, area, targetRect.TopLeft() - sourceRect.TopLeft(), source, rop);
     if (&target == &source) {
         // Copying within one surface reads from a snapshot, so overlapping moves come out right.
         const Surface snapshot = source;
         return Blit(target, clip, targetRect, snapshot, sourceRect, rop);
     }
-    CRect area;
-    if (!area.IntersectRect(targetRect, clip) || !area.IntersectRect(area, CRect(0, 0, target.width, target.height)))
-        return true;
     const int64_t tw = targetRect.Width(), th = targetRect.Height();
     const int64_t sw = sourceRect.Width(), sh = sourceRect.Height();
     for (int y = area.top; y < area.bottom; ++y) {

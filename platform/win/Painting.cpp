@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "../gdi/DC.h"
+#include "../gdi/Raster.h"
 #include "NonClient.h"
 #include "WinApi.h"
 #include "WindowTable.h"
@@ -308,20 +309,16 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, void*, UINT flags)
     return TRUE;
 }
 
+// Moves the pixels of a client area by (dx, dy) within the window's own surface, writing only
+// inside the clip.
 static void MovePixels(WindowRecord& record, const CRect& area, const CRect& clip, int dx, int dy)
 {
     const CPoint offset = ClientAreaInWindow(record).TopLeft();
-    Surface& s = record.surface;
-    const Surface copy = s;
-    CRect target = area;
-    target.OffsetRect(dx, dy);
-    target.IntersectRect(target, clip);
-    for (int y = target.top; y < target.bottom; ++y)
-        for (int x = target.left; x < target.right; ++x) {
-            const int sx = x - dx + offset.x, sy = y - dy + offset.y;
-            if (copy.Contains(sx, sy) && s.Contains(x + offset.x, y + offset.y))
-                s.Row(y + offset.y)[x + offset.x] = copy.Row(sy)[sx];
-        }
+    CRect from = area, to = area, writable = clip;
+    from.OffsetRect(offset.x, offset.y);
+    to.OffsetRect(offset.x + dx, offset.y + dy);
+    writable.OffsetRect(offset.x, offset.y);
+    Blit(record.surface, writable, to, record.surface, from, SRCCOPY);
 }
 
 BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* rect, const RECT* clip)

@@ -169,13 +169,17 @@ TEST(GridModel, OnlySetCellStateKeepsTheSelectionSet)
     EXPECT_FALSE(grid.PutCell(nullptr));
 }
 
-TEST(GridModel, SelectionKeyKeepsOnlyTheLowSixteenBitsOfTheRow)
+TEST(GridModel, CellsWhoseRowsDifferBy65536AreSelectedApart)
 {
-    CGridCtrl grid(65537 + 1, 1);
-    grid.SetCellState(1, 0, CELLSTATE_PICKED);
-    grid.SetCellState(65537, 0, CELLSTATE_PICKED);
-    EXPECT_EQ(grid.SelectedCount(), 1);
-    EXPECT_EQ(grid.SelectionBounds(), CCellBlock(65537, 0, 65537, 0));
+    CGridCtrl grid(70000, 2);
+    grid.SetCellState(1, 1, CELLSTATE_PICKED);
+    grid.SetCellState(65537, 1, CELLSTATE_PICKED);
+    EXPECT_EQ(grid.SelectedCount(), 2);
+    EXPECT_EQ(grid.SelectionBounds(), CCellBlock(1, 1, 65537, 1));
+    grid.ClearSelection();
+    EXPECT_EQ(grid.SelectedCount(), 0);
+    EXPECT_EQ(grid.CellState(1, 1), 0u);
+    EXPECT_EQ(grid.CellState(65537, 1), 0u) << "no cell stays picked after the selection is cleared";
 }
 
 TEST(GridModel, DroppedCellsLeaveTheSelection)
@@ -194,9 +198,13 @@ TEST(GridModel, DroppedCellsLeaveTheSelection)
 TEST(GridModel, MarkModifiedRules)
 {
     CGridCtrl grid(3, 6);
-    grid.MarkModified(TRUE, 0, 5);
+    grid.MarkModified(TRUE, -1, 5);
     EXPECT_TRUE(grid.IsModified());
-    EXPECT_EQ(grid.CellState(0, 5), 0u) << "row 0 names no cell";
+    EXPECT_EQ(grid.CellState(0, 5), 0u) << "-1 names no cell";
+    grid.MarkModified(TRUE, 0, 5);
+    grid.MarkModified(TRUE, 1, 0);
+    EXPECT_EQ(grid.CellState(0, 5), CELLSTATE_CHANGED) << "row 0 is a cell like any other";
+    EXPECT_EQ(grid.CellState(1, 0), CELLSTATE_CHANGED);
 
     grid.MarkModified(TRUE, 1, 2);
     grid.MarkModified(TRUE, 2, 5);
@@ -278,6 +286,19 @@ TEST(GridModel, SortingMovesWholeRowsBelowTheFixedOnes)
     ASSERT_TRUE(grid.SortRowsByText(0, FALSE));
     EXPECT_EQ(column(grid, 0), (std::vector<std::string>{"key", "pear", "fig", "apple", "apple", "Zebra"}));
     EXPECT_FALSE(grid.SortRowsByText(2, TRUE));
+}
+
+TEST(GridModel, SortBoundsOutsideTheTableSortNothing)
+{
+    CGridCtrl grid(4, 1);
+    label(grid);
+    const std::vector<std::string> before = column(grid, 0);
+    for (auto [low, high] : {std::pair{-3, 2}, {1, 4}, {1, 1000000}, {-2147483647 - 1, 2147483647}, {3, 1}}) {
+        EXPECT_FALSE(grid.SortRowsByText(0, FALSE, low, high)) << low << ".." << high;
+        EXPECT_EQ(column(grid, 0), before);
+    }
+    EXPECT_TRUE(grid.SortRowsByText(0, FALSE, 1, -1)) << "-1 still means the last row";
+    EXPECT_EQ(column(grid, 0), (std::vector<std::string>{"0:0", "3:0", "2:0", "1:0"}));
 }
 
 TEST(GridModel, SortingEqualTextsSwapsNothing)

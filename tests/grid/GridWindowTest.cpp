@@ -189,16 +189,24 @@ TEST_F(GridWindowTest, ColoursFollowTheSystemUntilTheOwnerSetsThem)
     EXPECT_EQ(grid.BackColour(), RGB(11, 21, 31));
 }
 
-TEST_F(GridWindowTest, TheFirstGridInitialisesOleAndShutsItDown)
+TEST_F(GridWindowTest, OleStaysUpWhileAnyGridLives)
 {
     ASSERT_FALSE(grid::OleReady());
-    {
-        CGridCtrl first;
-        EXPECT_TRUE(grid::OleReady());
-        {
-            CGridCtrl second;
-        }
-        EXPECT_TRUE(grid::OleReady()) << "only the grid that initialised it shuts it down";
-    }
+    auto first = std::make_unique<CGridCtrl>();
+    auto second = std::make_unique<CGridCtrl>();
+    EXPECT_TRUE(grid::OleReady());
+    first.reset();
+    EXPECT_TRUE(grid::OleReady()) << "the second grid still needs it";
+    second.reset();
     EXPECT_FALSE(grid::OleReady());
+}
+
+TEST_F(GridWindowTest, DestroyingTheWindowKeepsTheCells)
+{
+    CGridCtrl grid(3, 2);
+    ASSERT_TRUE(grid.Create(CRect(0, 0, 300, 200), &parent, 100, kProjectionStyle));
+    grid.SetCellText(2, 1, "kept");
+    grid.DestroyWindow();
+    EXPECT_EQ(grid.RowTotal(), 3);
+    EXPECT_EQ(grid.CellText(2, 1), "kept");
 }

@@ -253,6 +253,27 @@ TEST(Drawing, OverlappingBlitWithinOneSurfaceMovesPixels)
     canvas.dc.BitBlt(2, 1, 8, 1, &canvas.dc, 0, 1, SRCCOPY);
     for (int x = 2; x < 10; ++x)
         EXPECT_EQ(canvas.At(x, 1), RGB((x - 2) * 20, 0, 0));
+
+    // Every direction, and an operation that reads the target too: each pixel gets what the
+    // source held before the copy began.
+    const auto paint = [](Canvas& c) {
+        for (int y = 0; y < 14; ++y)
+            for (int x = 0; x < 14; ++x)
+                c.dc.SetPixel(x, y, RGB(x * 15, y * 15, 5));
+    };
+    for (DWORD rop : {SRCCOPY, SRCINVERT})
+        for (CSize shift : {CSize(0, 3), CSize(0, -3), CSize(3, 0), CSize(-3, 0), CSize(2, -2)}) {
+            Canvas moved(14, 14), before(14, 14);
+            paint(moved);
+            paint(before);
+            moved.dc.BitBlt(3 + shift.cx, 3 + shift.cy, 8, 8, &moved.dc, 3, 3, rop);
+            for (int y = 3; y < 11; ++y)
+                for (int x = 3; x < 11; ++x) {
+                    const COLORREF source = before.At(x, y), under = before.At(x + shift.cx, y + shift.cy);
+                    const COLORREF expected = rop == SRCCOPY ? source : COLORREF(source ^ under);
+                    ASSERT_EQ(moved.At(x + shift.cx, y + shift.cy), expected) << shift.cx << "," << shift.cy << " rop " << rop;
+                }
+        }
 }
 
 TEST(Drawing, DeviceCapsTellScreenFromPrinter)
