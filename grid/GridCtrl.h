@@ -6,9 +6,12 @@
 // notifications), GridCtrlCells.cpp (cell access, states, the modified mark), GridCtrlShape.cpp
 // (rows and columns), GridCtrlSizing.cpp (sizes, measuring, fitting), GridCtrlScroll.cpp
 // (geometry in the window, scroll ranges and messages, the wheel), GridCtrlPaint.cpp (painting
-// and repainting), GridCtrlSelection.cpp (focus and selection), GridCtrlSort.cpp (sorting rows)
-// and GridCtrlHooks.cpp (the defaults of the overridable hooks that later concerns own). Where
-// cells lie is answered by GridGeometry, from the sizes alone.
+// and repainting), GridCtrlSelection.cpp (focus and selection), GridCtrlMouse.cpp (the mouse
+// state machine, resizing by the mouse, the auto-scroll timer, clicks on fixed cells),
+// GridCtrlKeyboard.cpp (keys and characters), GridCtrlEdit.cpp (starting and ending an in-place
+// edit), GridCtrlSort.cpp (sorting rows) and GridCtrlHooks.cpp (the defaults of the overridable
+// hooks that later concerns own). Where cells lie is answered by GridGeometry, from the sizes
+// alone.
 #pragma once
 
 #include <memory>
@@ -20,6 +23,7 @@
 #include "FollowedColour.h"
 #include "FontBook.h"
 #include "GridCellData.h"
+#include "GridEditNotify.h"
 #include "GridGeometry.h"
 #include "GridItem.h"
 #include "SelectionSet.h"
@@ -111,8 +115,34 @@ public:
     CCellRef FocusCell() const { return m_focusCell; }
     void SelectBlock(int minRow, int minCol, int maxRow, int maxCol, BOOL repaintNow);
     void SelectEverything();
+    void PickColumns(const CCellRef& cell);
+    void PickRows(const CCellRef& cell);
+    void PickCells(const CCellRef& cell);
+    void ExtendSelection(const CCellRef& cell);
     void ClearSelection();
     int SelectedCount() const { return m_selection.Size(); }
+
+    // The mouse. A row border is grabbed only inside the fixed columns, a column border only
+    // inside the fixed rows.
+    enum MouseState {
+        MouseIdle,
+        MouseAtColumnEdge,
+        MouseColumnSizing,
+        MouseAtRowEdge,
+        MouseRowSizing,
+        MouseEditPending,
+        MouseDragPending,
+        MouseDragActive,
+        MouseAllPick,
+        MouseColumnPick,
+        MouseRowPick,
+        MouseCellPick,
+    };
+    MouseState CurrentMouseState() const { return m_mouseState; }
+    BOOL AtRowEdge(CPoint point) const;
+    BOOL AtColumnEdge(CPoint point) const;
+    // The id of the timer that scrolls while the mouse selects beyond the cells.
+    static constexpr UINT_PTR kAutoScrollTimer = 513;
 
     // Where cells lie in the window. Positions are client pixels; a cell's rectangle includes its
     // right and bottom pixel, where the grid lines are drawn.
@@ -230,6 +260,20 @@ protected:
     void OnHScroll(UINT code, UINT pos, CScrollBar* scrollBar) override;
     void OnVScroll(UINT code, UINT pos, CScrollBar* scrollBar) override;
     BOOL OnMouseWheel(UINT flags, short delta, CPoint point) override;
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnMouseMove(UINT flags, CPoint point) override;
+    void OnLButtonUp(UINT flags, CPoint point) override;
+    void OnLButtonDblClk(UINT flags, CPoint point) override;
+    BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) override;
+    void OnCaptureChanged(CWnd* wnd) override;
+    void OnTimer(UINT_PTR id) override;
+    UINT OnGetDlgCode() override;
+    void OnKeyDown(UINT key, UINT repeatCount, UINT flags) override;
+    void OnChar(UINT ch, UINT repeatCount, UINT flags) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+    // Hooks that select set the mouse state the pointer then extends.
+    void SetMouseState(MouseState state) { m_mouseState = state; }
 
     // Sends WM_NOTIFY with a cell to the owner, or the parent when there is no owner.
     void NotifyParent(UINT code, int row, int col);
@@ -258,6 +302,28 @@ private:
     int LineScrollTarget(int bar, int position, int lines) const;
     void MoveScrollPosition(int bar, int position);
     CRect ScrolledArea(int bar) const;
+
+    // The mouse (GridCtrlMouse.cpp).
+    void PressOnBorder(CPoint point);
+    void StartSelecting(UINT flags);
+    void TrackBand(CPoint point);
+    void InvertBand(CPoint at);
+    void EndSizing(CPoint point);
+    void FitAtBorder(CPoint point);
+    void ShowCellTip(CPoint point);
+    void StartDrag();
+    void NotifyClick();
+
+    // The keyboard and editing (GridCtrlKeyboard.cpp, GridCtrlEdit.cpp).
+    struct KeyMove {
+        CCellRef next;
+        bool wrapped = false;
+        bool handled = true;
+    };
+    KeyMove NextCellForKey(UINT key, bool shift);
+    void DeleteFocusText();
+    void ScrollAfterKey(UINT key, bool shift, bool wrapped);
+    void EndCellEdit(const GridEditNotify& note);
 
     // Painting (GridCtrlPaint.cpp). A run is a range of rows (or columns) to draw and the client
     // coordinate where its first one starts.
@@ -319,6 +385,11 @@ private:
     CCellRef m_focusCell;
     CCellRef m_selectionStartCell;
     CCellRef m_clickDownCell;
+
+    MouseState m_mouseState = MouseIdle;
+    BOOL m_buttonDown = FALSE;
+    CPoint m_clickDownPoint;
+    CPoint m_lastPoint;
 
     int m_maxVerticalScroll = 0;
     int m_maxHorizontalScroll = 0;

@@ -16,17 +16,3 @@ void CGridCtrl::PrintHeaderRows(CDC*, CPrintInfo*) {}
 void CGridCtrl::PrintPageHeading(CDC*, CPrintInfo*) {}
 void CGridCtrl::PrintPageFooting(CDC*, CPrintInfo*) {}
 CImageList* CGridCtrl::MakeDragPicture(LPPOINT) { return nullptr; }
-void CGridCtrl::HeaderColumnClicked(CCellRef) {}
-void CGridCtrl::HeaderRowClicked(CCellRef) {}
-
-// An edit that changed the text marks the cell modified; the caller repaints.
-void CGridCtrl::EditFinished(int row, int col, LPCTSTR text)
-{
-    if (CellText(row, col) == text)
-        return;
-    MarkModified(TRUE, row, col);
-    SetCellText(row, col, text);
-}
-
-void CGridCtrl::BeginCellEdit(int, int, UINT) {}
-CWnd* CGridCtrl::MakeCellEditor(const CRect&, DWORD, UINT, int, int, LPCTSTR, UINT) { return nullptr; }

@@ -1,3 +1,9 @@
+// The focus cell and the selection: moving the focus, selecting blocks, the pick operations that
+// the mouse and keyboard extend, and clearing. State changes come first; the cells they touch
+// are then repainted, now or through the update area.
+#include <algorithm>
+
+#include "ClientContext.h"
 #include "GridCtrl.h"
 
 // The focus moves before anyone is told, so a notified parent already sees the new focus cell.
@@ -37,21 +43,27 @@ void CGridCtrl::SelectBlock(int minRow, int minCol, int maxRow, int maxCol, BOOL
 {
     if (!m_selectingOn)
         return;
-    (void)repaintNow;
+    grid::ClientContext dc(repaintNow ? this : nullptr);
+    const auto repaint = [&](const CCellRef& cell) {
+        if (dc)
+            RepaintCell(cell.row, cell.col, dc.get());
+        else
+            MarkCellDirty(cell);
+    };
     const CCellBlock block(minRow, minCol, maxRow, maxCol);
     for (const CCellRef& cell : m_selection.Cells()) {
         if (!IsInside(cell))
             continue;
         SetCellState(cell.row, cell.col, CellState(cell.row, cell.col) & ~CELLSTATE_PICKED);
         if (!block.Contains(cell))
-            RepaintCell(cell.row, cell.col);
+            repaint(cell);
     }
     if (!m_oneRowSelect) {
         for (const CCellRef& cell : m_previousSelection.Cells()) {
             if (!IsInside(cell))
                 continue;
             SetCellState(cell.row, cell.col, CellState(cell.row, cell.col) | CELLSTATE_PICKED);
-            RepaintCell(cell.row, cell.col);
+            repaint(cell);
         }
     }
     if (!IsInside(block))
@@ -62,7 +74,7 @@ void CGridCtrl::SelectBlock(int minRow, int minCol, int maxRow, int maxCol, BOOL
             if (state & CELLSTATE_PICKED)
                 continue;
             SetCellState(row, col, state | CELLSTATE_PICKED);
-            RepaintCell(row, col);
+            repaint(CCellRef(row, col));
         }
     }
 }
@@ -72,6 +84,46 @@ void CGridCtrl::SelectEverything()
     if (!m_selectingOn)
         return;
     SelectBlock(m_fixedRows, m_fixedCols, RowTotal() - 1, ColumnTotal() - 1, FALSE);
+}
+
+void CGridCtrl::PickColumns(const CCellRef& cell)
+{
+    if (!m_selectingOn || !IsInside(cell) || cell.col < m_fixedCols)
+        return;
+    SelectBlock(m_fixedRows, std::min(m_selectionStartCell.col, cell.col), RowTotal() - 1,
+                std::max(m_selectionStartCell.col, cell.col), FALSE);
+}
+
+void CGridCtrl::PickRows(const CCellRef& cell)
+{
+    if (!m_selectingOn || !IsInside(cell) || cell.row < m_fixedRows)
+        return;
+    const bool oneRow = m_rowListMode && m_oneRowSelect;
+    const int first = oneRow ? cell.row : std::min(m_selectionStartCell.row, cell.row);
+    const int last = oneRow ? cell.row : std::max(m_selectionStartCell.row, cell.row);
+    SelectBlock(first, m_fixedCols, last, ColumnTotal() - 1, FALSE);
+}
+
+void CGridCtrl::PickCells(const CCellRef& cell)
+{
+    if (!m_selectingOn || !IsInside(cell) || IsFixed(cell.row, cell.col))
+        return;
+    const CCellRef& start = m_selectionStartCell;
+    SelectBlock(std::min(start.row, cell.row), std::min(start.col, cell.col), std::max(start.row, cell.row),
+                std::max(start.col, cell.col), FALSE);
+}
+
+void CGridCtrl::ExtendSelection(const CCellRef& cell)
+{
+    if (!m_selectingOn)
+        return;
+    switch (m_mouseState) {
+    case MouseAllPick: SelectEverything(); break;
+    case MouseColumnPick: PickColumns(cell); break;
+    case MouseRowPick: PickRows(cell); break;
+    case MouseCellPick: PickCells(cell); break;
+    default: break;
+    }
 }
 
 void CGridCtrl::ClearSelection()

@@ -7,7 +7,8 @@
 // - the pixels the paint after one line scroll writes, against the band the scroll uncovered;
 // - a full paint of the grid against the graphics layer's own scene of 600 cells, timed in the
 //   same run;
-// - SetRows(1000001) on a 14-column grid, and the heap a cell takes at 100,000 x 14.
+// - a pointer move over the table scrolled to its end against the same move at its start;
+// - SetRows(1000001) on a 14-column grid, and the memory a cell takes at 100,000 x 14.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -167,6 +168,35 @@ void FullPaintAgainstGraphicsScene(benchmark::State& state)
     state.counters["ratio"] = gridTime / sceneTime;
 }
 BENCHMARK(FullPaintAgainstGraphicsScene)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Moves over cells of the middle of the window, as a hand does, at one scroll position.
+double PointerMoves(BigTable& table, int moves)
+{
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < moves; ++i) {
+        const int x = 100 + (i * 37) % 600, y = 100 + (i * 53) % 400;
+        table.grid.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    }
+    return millisecondsSince(start) / moves;
+}
+
+void PointerMoveAtEndAgainstStart(benchmark::State& state)
+{
+    BigTable& table = big();
+    constexpr int moves = 200;
+    double start = 0, end = 0;
+    for (auto _ : state) {
+        table.Scroll(SB_TOP);
+        start += PointerMoves(table, moves);
+        table.Scroll(SB_BOTTOM);
+        end += PointerMoves(table, moves);
+    }
+    const double n = double(state.iterations());
+    state.counters["start_us"] = 1000 * start / n;
+    state.counters["end_us"] = 1000 * end / n;
+    state.counters["ratio"] = end / start;
+}
+BENCHMARK(PointerMoveAtEndAgainstStart)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void SetRowsOnFourteenColumns(benchmark::State& state)
 {

@@ -1,4 +1,5 @@
 #include "Focus.h"
+#include "InputRouter.h"
 
 #include "InputState.h"
 #include "WinApi.h"
@@ -110,6 +111,8 @@ HWND SetCapture(HWND hwnd)
     return old;
 }
 
+// When the capture ends, the window under the pointer hears of the pointer as if it had moved,
+// so that it can set its cursor and state for where the pointer rests.
 BOOL ReleaseCapture()
 {
     auto& input = InputState::Instance();
@@ -117,6 +120,13 @@ BOOL ReleaseCapture()
     input.capture = nullptr;
     if (IsWindow(old))
         SendMessage(old, WM_CAPTURECHANGED, 0, 0);
+    if (old) {
+        platform::InputEvent move;
+        move.kind = platform::InputEvent::Kind::PointerMove;
+        move.point = input.pointer;
+        move.modifiers = input.TransientModifiers();
+        platform::RouteInputEvent(move);
+    }
     return TRUE;
 }
 

@@ -26,6 +26,7 @@ public:
     void SetKey(int virtualKey, BOOL down);
     // Modifiers given with a pointer event count as held while that event is delivered.
     void SetTransientModifiers(UINT mkFlags) { m_transient = mkFlags; }
+    UINT TransientModifiers() const { return m_transient; }
     // The MK_ flags of the buttons and modifiers held now.
     UINT MouseKeyFlags() const;
     CPoint Confine(CPoint point) const;

@@ -1,116 +1,21 @@
 // The grid on screen: pixels read back from its window after real paint messages, and scrolling
 // through the scroll and wheel messages.
-#include <gtest/gtest.h>
-
-#include <cstdlib>
 #include <random>
-#include <string>
-#include <vector>
 
-#include "grid/GridCtrl.h"
-#include "platform/automation/Automation.h"
+#include "GridFixture.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/ImageList.h"
-#include "platform/gdi/Png.h"
 #include "platform/gdi/SysColors.h"
-#include "platform/win/Compose.h"
-#include "platform/win/Pump.h"
-#include "platform/win/WindowSystem.h"
 
-namespace {
+using namespace gridtest;
 
-class Host : public CWnd {
-public:
-    Host() { CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, 0, 0, 600, 400, nullptr, nullptr); }
-};
-
-// Keeps the vertical scroll requests it is sent.
-class RecordingGrid : public CGridCtrl {
-public:
-    using CGridCtrl::CGridCtrl;
-    std::vector<UINT> verticalRequests;
-
+class GridOnScreen : public GridTest {
 protected:
-    void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override
-    {
-        verticalRequests.push_back(code);
-        CGridCtrl::OnVScroll(code, pos, bar);
-    }
-};
-
-constexpr int kRowHeight = 20;
-constexpr int kColumnWidth = 60;
-
-// A grid of 1 fixed row and column and cells of known sizes, without a border so that window and
-// client pixels coincide: cell (r, c) starts at (60 c, 20 r) while nothing is scrolled.
-class GridOnScreen : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        platform::ResetWindowSystem();
-        host = std::make_unique<Host>();
-    }
-    void TearDown() override
-    {
-        grid.reset();
-        host.reset();
-        platform::ResetWindowSystem();
-    }
-
-    void Make(int rows, int cols, CSize size = CSize(300, 200))
-    {
-        grid = std::make_unique<RecordingGrid>(rows, cols, 1, 1);
-        ASSERT_TRUE(grid->Create(CRect(CPoint(0, 0), size), host.get(), 100, WS_CHILD | WS_VISIBLE));
-        for (int row = 0; row < rows; ++row) {
-            grid->ResizeRow(row, kRowHeight);
-            for (int col = 0; col < cols; ++col)
-                grid->SetCellText(row, col, (std::to_string(row) + "," + std::to_string(col)).c_str());
-        }
-        for (int col = 0; col < cols; ++col)
-            grid->ResizeColumn(col, kColumnWidth);
-        grid->Invalidate();
-        platform::RunUntilIdle();
-    }
-
-    platform::Surface Picture()
-    {
-        platform::RunUntilIdle();
-        return platform::ComposeWindow(grid->m_hWnd);
-    }
-    // The same grid painted anew from nothing: what any sequence of scrolls must leave on screen.
-    platform::Surface FreshPicture()
-    {
-        grid->Invalidate();
-        return Picture();
-    }
-    static COLORREF At(const platform::Surface& s, int x, int y)
-    {
-        const uint32_t p = s.Row(y)[x];
-        return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-    }
-    // Pixels of a colour inside a rectangle.
-    static int Count(const platform::Surface& s, const CRect& r, COLORREF colour)
-    {
-        int n = 0;
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x)
-                n += At(s, x, y) == colour;
-        return n;
-    }
-    void Save(const char* name)
-    {
-        if (const char* dir = std::getenv("GRID_SCREENSHOTS"))
-            platform::WritePng(Picture(), (std::string(dir) + "/" + name + ".png").c_str());
-    }
+    static COLORREF At(const platform::Surface& s, int x, int y) { return PixelOf(s, x, y); }
     void ScrollV(UINT code) { grid->SendMessage(WM_VSCROLL, MAKEWPARAM(code, 0), 0); }
     void ScrollH(UINT code) { grid->SendMessage(WM_HSCROLL, MAKEWPARAM(code, 0), 0); }
-
-    std::unique_ptr<Host> host;
-    std::unique_ptr<RecordingGrid> grid;
 };
-
-} // namespace
 
 TEST_F(GridOnScreen, FocusSelectionAndHeadersOfTheFocusLine)
 {
