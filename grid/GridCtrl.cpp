@@ -3,18 +3,11 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "OleSession.h"
+#include "CellTip.h"
 #include "ClientContext.h"
+#include "OleSession.h"
+#include "ResourceFailure.h"
 #include "platform/gdi/StockObjects.h"
-
-namespace grid {
-
-// Construction cannot go on without the window class.
-struct ResourceFailure : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-} // namespace grid
 
 IMPLEMENT_DYNCREATE(CGridCtrl, CWnd)
 
@@ -76,6 +69,7 @@ CGridCtrl::~CGridCtrl()
     RemoveEverything();
     if (GetSafeHwnd())
         DestroyWindow();
+    m_tip.reset();
     m_font.DeleteObject();
     if (m_oleInitialised)
         grid::OleStop();
@@ -100,6 +94,10 @@ BOOL CGridCtrl::Create(const RECT& rect, CWnd* parent, UINT id, DWORD style)
 {
     if (!CWnd::Create(kGridWindowClass, nullptr, style, rect, parent, id))
         return FALSE;
+    if (m_cellTipsOn) {
+        m_tip = std::make_unique<CCellTip>();
+        m_tip->Create(this);
+    }
     // Creation sizes every row and column anew from the font; sizes set before are lost.
     for (int row = 0; row < RowTotal(); ++row)
         m_cells.SetHeight(row, UINT(m_defaultRowHeight));
@@ -188,8 +186,6 @@ CFont* CGridCtrl::CellDrawingFont(int row, int col, bool heavy)
     const CGridCellData* cell = Cell(row, col);
     return m_fonts.FontFor(cell ? cell->font : grid::FontBook::kGridFont, m_logFont, heavy);
 }
-
-void CGridCtrl::HideCellTip() {}
 
 void CGridCtrl::InvalidateIfPainting()
 {

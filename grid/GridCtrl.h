@@ -30,6 +30,7 @@
 #include "platform/gdi/Font.h"
 #include "platform/win/Wnd.h"
 
+class CCellTip;
 class CDC;
 class CImageList;
 class CPrintInfo;
@@ -58,6 +59,9 @@ public:
 
     using CWnd::Create;
     BOOL Create(const RECT& rect, CWnd* parent, UINT id, DWORD style = WS_CHILD | WS_BORDER | WS_TABSTOP | WS_VISIBLE);
+    BOOL PreTranslateMessage(MSG* msg) override;
+    // The title tip, while the grid has one.
+    CCellTip* CellTip() const { return m_tip.get(); }
 
     // Table shape.
     BOOL SetRows(int rows);
@@ -381,6 +385,7 @@ private:
     CFont m_font;
     grid::FontBook m_fonts;
     CImageList* m_pictures = nullptr;
+    std::unique_ptr<CCellTip> m_tip;
 
     CCellRef m_focusCell;
     CCellRef m_selectionStartCell;
@@ -389,7 +394,7 @@ private:
     MouseState m_mouseState = MouseIdle;
     BOOL m_buttonDown = FALSE;
     CPoint m_clickDownPoint;
-    CPoint m_lastPoint;
+    CPoint m_lastPoint{-1, -1};
 
     int m_maxVerticalScroll = 0;
     int m_maxHorizontalScroll = 0;

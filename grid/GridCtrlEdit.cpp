@@ -1,7 +1,8 @@
 // Starting an in-place edit on a cell, and taking its end back into the cell: the editor's
 // notification, the owner's edit hook, and going on in the next cell for Tab and the movement
-// keys.
+// keys. And the title tip that shows a cut-off cell's whole text.
 #include "CellEditor.h"
+#include "CellTip.h"
 #include "GridCtrl.h"
 
 void CGridCtrl::BeginCellEdit(int row, int col, UINT firstChar)
@@ -73,4 +74,32 @@ void CGridCtrl::EndCellEdit(const GridEditNotify& note)
         break;
     default: break;
     }
+}
+
+// The tip for the cell under the pointer: over the cell's text, while the pointer stays in the
+// cell, in the cell's font; it shows only when the text does not fit.
+void CGridCtrl::ShowCellTip(CPoint point)
+{
+    if (!m_tip)
+        return;
+    const CCellRef cell = HitCell(point, TRUE);
+    CRect text, bounds;
+    if (!CellTextBounds(cell.row, cell.col, &text) || !CellBounds(cell.row, cell.col, &bounds))
+        return;
+    m_tip->ShowTip(text, CellText(cell.row, cell.col), 0, &bounds, CellFont(cell.row, cell.col));
+}
+
+void CGridCtrl::HideCellTip()
+{
+    if (m_tip)
+        m_tip->HideTip();
+}
+
+// A key pressed while the tip is up goes to the tip first, which hides and hands it back.
+BOOL CGridCtrl::PreTranslateMessage(MSG* msg)
+{
+    if (m_tip && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) && m_tip->GetSafeHwnd() &&
+        m_tip->IsWindowVisible())
+        return m_tip->PreTranslateMessage(msg);
+    return CWnd::PreTranslateMessage(msg);
 }

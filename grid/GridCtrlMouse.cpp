@@ -149,7 +149,9 @@ void CGridCtrl::OnMouseMove(UINT, CPoint point)
             ::SetCursor(Cursor(IDC_ARROW));
             m_mouseState = MouseIdle;
         }
-        if (m_mouseState == MouseIdle && m_cellTipsOn)
+        // A pointer that has not moved (the window system reports where it rests when a capture
+        // ends) does not bring back a tip that a key or a click has just hidden.
+        if (m_mouseState == MouseIdle && m_cellTipsOn && point != m_lastPoint)
             ShowCellTip(point);
         m_lastPoint = point;
         return;
@@ -375,6 +377,3 @@ void CGridCtrl::HeaderColumnClicked(CCellRef cell)
 
 // Until drag and drop is in place a drag starts nothing.
 void CGridCtrl::StartDrag() {}
-
-// Until the title tip is in place no tip is shown.
-void CGridCtrl::ShowCellTip(CPoint) {}

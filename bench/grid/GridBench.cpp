@@ -50,6 +50,7 @@ struct BigTable {
     BigTable()
     {
         grid.Create(CRect(0, 0, 800, 600), &host, 100, WS_CHILD | WS_VISIBLE);
+        grid.SetFocus();
         std::vector<CString> texts;
         for (int i = 0; i < 1000; ++i) {
             char text[16];

@@ -38,3 +38,11 @@ void CEdit::Clear() { SendMessage(WM_CLEAR); }
 void CEdit::Copy() { SendMessage(WM_COPY); }
 void CEdit::Cut() { SendMessage(WM_CUT); }
 void CEdit::Paste() { SendMessage(WM_PASTE); }
+
+CPoint CEdit::PosFromChar(UINT index) const
+{
+    const LRESULT position = SendMessage(EM_POSFROMCHAR, WPARAM(index));
+    if (position == -1)
+        return CPoint(-1, -1);
+    return CPoint(short(LOWORD(position)), short(HIWORD(position)));
+}

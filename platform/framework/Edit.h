@@ -28,6 +28,8 @@ public:
     void SetModify(BOOL modified = TRUE);
     BOOL SetReadOnly(BOOL readOnly = TRUE);
     int GetLineCount() const;
+    // The client position of a character's left edge and the text's top; (-1, -1) past the text.
+    CPoint PosFromChar(UINT index) const;
     void Clear();
     void Copy();
     void Cut();

@@ -91,6 +91,7 @@ BOOL EditControl::HandleTextMessage(UINT message, WPARAM wParam, LPARAM lParam, 
         result = TRUE;
         return TRUE;
     case EM_SCROLLCARET: ScrollCaretIntoView(); Redraw(); result = TRUE; return TRUE;
+    case EM_POSFROMCHAR: result = PositionOf(int(wParam)); return TRUE;
     case EM_GETLINECOUNT: result = 1; return TRUE;
     case EM_CANUNDO: result = FALSE; return TRUE;
     case WM_COPY: Copy(); return TRUE;
@@ -351,6 +352,19 @@ int EditControl::TextOrigin(const TextMeasure& measure) const
     if (width <= visible && (Style() & ES_CENTER))
         return kMargin + (visible - width) / 2;
     return kMargin - m_scroll;
+}
+
+// Where a character is drawn: its left edge (negative when scrolled out on the left) and the
+// text's top, packed as two signed words; -1 for an index past the text.
+LRESULT EditControl::PositionOf(int index) const
+{
+    const std::string& text = m_buffer.Text();
+    if (index < 0 || index >= int(text.size()))
+        return -1;
+    const TextMeasure measure(Font());
+    const int x = TextOrigin(measure) + measure.Width(std::string_view(text).substr(0, std::size_t(index)));
+    const int y = std::max(0, (ClientRect().Height() - measure.LineHeight()) / 2);
+    return LRESULT(DWORD(MAKELONG(WORD(short(x)), WORD(short(y)))));
 }
 
 int EditControl::IndexAt(int x) const

@@ -49,6 +49,7 @@ private:
     int VisibleWidth() const;
     int TextOrigin(const TextMeasure& measure) const;
     int IndexAt(int x) const;
+    LRESULT PositionOf(int index) const;
     void ScrollCaretIntoView();
     void Paint();
 

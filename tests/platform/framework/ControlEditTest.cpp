@@ -153,6 +153,24 @@ TEST_F(ControlEditTest, AlignmentPlacesTheText)
     }
 }
 
+TEST_F(ControlEditTest, TextPastTheRightEdgeScrollsToKeepTheCaretInView)
+{
+    MakeEdit(ES_AUTOHSCROLL, "", CRect(10, 10, 70, 34));
+    driver.Type("abcdefghijklmnopqrstuvwxyz");
+    driver.RunUntilIdle();
+    CRect client;
+    edit.GetClientRect(&client);
+    EXPECT_LT(edit.PosFromChar(0).x, 0) << "the start has scrolled out on the left";
+    const CPoint last = edit.PosFromChar(25);
+    EXPECT_GT(last.x, 0);
+    EXPECT_LT(last.x, client.right);
+    EXPECT_EQ(edit.PosFromChar(26), CPoint(-1, -1));
+    // Home brings the start back.
+    driver.Key(VK_HOME);
+    driver.RunUntilIdle();
+    EXPECT_EQ(edit.PosFromChar(0).x, platform::EditControl::kMargin);
+}
+
 TEST_F(ControlEditTest, PointerPlacesTheCaretAndDraggingSelects)
 {
     MakeEdit(ES_AUTOHSCROLL, "abcdef");
