@@ -45,11 +45,14 @@ LOGFONT messageFont()
 CGridCtrl::CGridCtrl(int rows, int cols, int fixedRows, int fixedCols)
 {
     RegisterWindowClass();
-    // Every grid holds its own initialisation, so OLE stays up while any grid lives.
-    if (grid::OleStart())
-        m_oleInitialised = true;
-    else
-        grid::ReportOleFailure();
+    // Unless the application did, every grid holds its own initialisation, so OLE stays up
+    // while any grid lives.
+    if (!grid::OleReadyByFramework()) {
+        if (grid::OleStart())
+            m_oleInitialised = true;
+        else
+            grid::ReportOleFailure();
+    }
     m_textColour = grid::FollowedColour::Of(COLOR_WINDOWTEXT);
     m_backColour = grid::FollowedColour::Of(COLOR_WINDOW);
     m_shadeColour = grid::FollowedColour::Of(COLOR_BTNSHADOW);
@@ -69,6 +72,7 @@ CGridCtrl::~CGridCtrl()
     RemoveEverything();
     if (GetSafeHwnd())
         DestroyWindow();
+    m_dropHandler.Revoke();
     m_tip.reset();
     m_font.DeleteObject();
     if (m_oleInitialised)
@@ -94,6 +98,7 @@ BOOL CGridCtrl::Create(const RECT& rect, CWnd* parent, UINT id, DWORD style)
 {
     if (!CWnd::Create(kGridWindowClass, nullptr, style, rect, parent, id))
         return FALSE;
+    m_dropHandler.Register(this);
     if (m_cellTipsOn) {
         m_tip = std::make_unique<CCellTip>();
         m_tip->Create(this);

@@ -9,17 +9,21 @@
 // and repainting), GridCtrlSelection.cpp (focus and selection), GridCtrlMouse.cpp (the mouse
 // state machine, resizing by the mouse, the auto-scroll timer, clicks on fixed cells),
 // GridCtrlKeyboard.cpp (keys and characters), GridCtrlEdit.cpp (starting and ending an in-place
-// edit), GridCtrlSort.cpp (sorting rows) and GridCtrlHooks.cpp (the defaults of the overridable
-// hooks that later concerns own). Where cells lie is answered by GridGeometry, from the sizes
-// alone.
+// edit, the title tip), GridCtrlClipboard.cpp (text of the selection, cut, copy, paste and the
+// Edit commands), GridCtrlDragDrop.cpp (dragging out, dropping in), GridCtrlPrint.cpp (printing)
+// and GridCtrlSort.cpp (sorting rows). Where cells lie is answered by GridGeometry, from the
+// sizes alone.
 #pragma once
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "CellBlock.h"
 #include "CellRef.h"
 #include "CellTable.h"
+#include "GridDropHandler.h"
 #include "FollowedColour.h"
 #include "FontBook.h"
 #include "GridCellData.h"
@@ -43,6 +47,8 @@ inline constexpr int GRIDLINES_VERT = 2;
 inline constexpr int GRIDLINES_BOTH = 3;
 
 inline constexpr char kGridWindowClass[] = "MFCGridCtrl";
+// The footing of a printed page: the page and the number of pages.
+inline constexpr char kPageFooting[] = "Page %d of %d";
 
 // What the grid sends its parent with WM_NOTIFY: the standard header, then the cell concerned.
 struct GridNotify {
@@ -60,6 +66,8 @@ public:
     using CWnd::Create;
     BOOL Create(const RECT& rect, CWnd* parent, UINT id, DWORD style = WS_CHILD | WS_BORDER | WS_TABSTOP | WS_VISIBLE);
     BOOL PreTranslateMessage(MSG* msg) override;
+    // The Edit commands Copy, Cut, Paste and Select All, and whether each can be used now.
+    BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
     // The title tip, while the grid has one.
     CCellTip* CellTip() const { return m_tip.get(); }
 
@@ -125,6 +133,17 @@ public:
     void ExtendSelection(const CCellRef& cell);
     void ClearSelection();
     int SelectedCount() const { return m_selection.Size(); }
+
+    // Drag and drop: what the grid's drop target passes on while text is dragged over it.
+    DROPEFFECT DragEntered(COleDataObject* data, DWORD keyState, CPoint point);
+    DROPEFFECT DragMoved(COleDataObject* data, DWORD keyState, CPoint point);
+    void DragLeft();
+    BOOL Dropped(COleDataObject* data, DROPEFFECT effect, CPoint point);
+    // The text of the selected block, as it goes to the clipboard (without the closing NUL).
+    std::string SelectionText() const;
+    CCellRef LastDragOverCell() const { return m_lastDragOverCell; }
+    // The page height for rows of data while printing, in the grid's pixels (0 otherwise).
+    int PrintRowsHeight() const { return m_print.rowsHeight; }
 
     // The mouse. A row border is grabbed only inside the fixed columns, a column border only
     // inside the fixed rows.
@@ -318,6 +337,28 @@ private:
     void StartDrag();
     void NotifyClick();
 
+    // Clipboard and drag and drop (GridCtrlClipboard.cpp, GridCtrlDragDrop.cpp).
+    void PasteInto(const CCellRef& target, const std::string& text);
+    void MarkDropTarget(const CCellRef& cell, bool on);
+
+    // Printing (GridCtrlPrint.cpp): the layout found when printing begins, used for every page.
+    struct PrintLayout {
+        bool ready = false;
+        CFont font;
+        CSize charSize;
+        CSize paper;
+        int pageWidth = 0;
+        int pageHeight = 0;
+        int rowsHeight = 0;
+        // The first row of each page.
+        std::vector<int> pageStarts;
+
+        // Back to no layout, the printer font released.
+        void Reset();
+    };
+    void PrintRows(CDC* dc, int first, int end);
+    void PrintCellLines(CDC* dc, const CRect& rect, bool firstColumn, bool firstRow, bool firstOnPage);
+
     // The keyboard and editing (GridCtrlKeyboard.cpp, GridCtrlEdit.cpp).
     struct KeyMove {
         CCellRef next;
@@ -386,6 +427,9 @@ private:
     grid::FontBook m_fonts;
     CImageList* m_pictures = nullptr;
     std::unique_ptr<CCellTip> m_tip;
+    CGridDropHandler m_dropHandler;
+    CCellRef m_lastDragOverCell;
+    PrintLayout m_print;
 
     CCellRef m_focusCell;
     CCellRef m_selectionStartCell;

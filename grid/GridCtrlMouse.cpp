@@ -374,6 +374,3 @@ void CGridCtrl::HeaderColumnClicked(CCellRef cell)
     m_mouseState = cell.row < m_fixedRows ? MouseAllPick : MouseRowPick;
     ExtendSelection(cell);
 }
-
-// Until drag and drop is in place a drag starts nothing.
-void CGridCtrl::StartDrag() {}

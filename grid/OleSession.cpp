@@ -1,30 +1,14 @@
 #include "OleSession.h"
 
 #include "platform/framework/MessageBox.h"
+#include "platform/win/Ole.h"
 
 namespace grid {
 
-namespace {
-
-// How many initialisations are in force; everything runs on the user-interface thread.
-int g_oleInitialisations = 0;
-
-} // namespace
-
-bool OleReady() { return g_oleInitialisations > 0; }
-
-bool OleStart()
-{
-    ++g_oleInitialisations;
-    return true;
-}
-
+bool OleReady() { return platform::OleInitialized(); }
+bool OleReadyByFramework() { return platform::OleInitializedByFramework(); }
+bool OleStart() { return SUCCEEDED(OleInitialize(nullptr)); }
+void OleStop() { OleUninitialize(); }
 void ReportOleFailure() { AfxMessageBox(kOleFailedText, MB_OK); }
-
-void OleStop()
-{
-    if (g_oleInitialisations > 0)
-        --g_oleInitialisations;
-}
 
 } // namespace grid

@@ -1,11 +1,13 @@
-// The process's OLE initialisation as the grid sees it: initialised once, shut down by whoever
-// initialised it.
+// OLE as the grid sees it: the application may have initialised it already; otherwise each grid
+// initialises it for itself and shuts it down when it goes, so it stays up while any grid needs it.
 #pragma once
 
 namespace grid {
 
-// TRUE when OLE is already initialised in this process (by the application or another grid).
+// TRUE while anybody holds an initialisation.
 bool OleReady();
+// TRUE when the application framework initialised it.
+bool OleReadyByFramework();
 // Initialises OLE; false when that fails.
 bool OleStart();
 void OleStop();

@@ -12,6 +12,7 @@
 #include "../win/InputState.h"
 #include "../win/MessageBoxScript.h"
 #include "../win/MessageQueue.h"
+#include "../win/OleDropTarget.h"
 #include "../win/Pump.h"
 #include "../win/SystemMetrics.h"
 #include "../win/TimerTable.h"
@@ -78,6 +79,14 @@ void Automation::Drag(CPoint from, CPoint to, UINT modifiers, int steps)
     for (int i = 1; i <= steps; ++i)
         MoveTo(CPoint(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps), modifiers);
     Release(to, MouseButton::Left, modifiers);
+}
+
+void Automation::DropText(std::string text, CPoint screen, UINT modifiers)
+{
+    Queue("drop text at (" + std::to_string(screen.x) + "," + std::to_string(screen.y) + ")",
+          [text = std::move(text), screen, modifiers] {
+              DropTextFromOutside(text, screen, modifiers & (MK_SHIFT | MK_CONTROL));
+          });
 }
 
 void Automation::Wheel(int delta, std::optional<CPoint> at, UINT modifiers)

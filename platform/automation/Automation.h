@@ -38,6 +38,9 @@ public:
     // Press at one point, move there in steps, release.
     void Drag(CPoint from, CPoint to, UINT modifiers = 0, int steps = 4);
     void Wheel(int delta, std::optional<CPoint> at = std::nullopt, UINT modifiers = 0);
+    // Text dragged in from another program and dropped at a screen point, with the modifiers
+    // (MK_CONTROL for a copy) held; logged with the drop effect the target chose.
+    void DropText(std::string text, CPoint screen, UINT modifiers = 0);
     // Screen points of a window's client point and of the middle of a scroll-bar part.
     static CPoint ToScreen(HWND hwnd, CPoint client);
     static CPoint ScrollBarPoint(HWND hwnd, int bar, ScrollPart part);

@@ -14,10 +14,17 @@
 #define ID_FILE_PRINT 0xE107
 #define ID_FILE_PRINT_DIRECT 0xE108
 #define ID_FILE_PRINT_PREVIEW 0xE109
+#define ID_EDIT_COPY 0xE122
+#define ID_EDIT_CUT 0xE123
+#define ID_EDIT_PASTE 0xE125
+#define ID_EDIT_SELECT_ALL 0xE12A
 #define ID_WINDOW_NEW 0xE130
 #define ID_WINDOW_CASCADE 0xE132
 #define ID_WINDOW_TILE_HORZ 0xE133
 #define ID_APP_EXIT 0xE141
+
+// String resources: the application's title.
+#define AFX_IDS_APP_TITLE 0xE000
 
 // Window ids: the first pane of a frame (its view, or an MDI frame's client area).
 #define AFX_IDW_PANE_FIRST 0xE900

@@ -19,10 +19,11 @@ struct PRINTDLG {
     HWND hwndOwner = nullptr;
     HDC hDC = nullptr;
     DWORD Flags = 0;
-    WORD nFromPage = 0;
-    WORD nToPage = 0;
-    WORD nMinPage = 0;
-    WORD nMaxPage = 0;
+    // Page numbers are 32-bit here, so that no table is too long to print.
+    DWORD nFromPage = 0;
+    DWORD nToPage = 0;
+    DWORD nMinPage = 0;
+    DWORD nMaxPage = 0;
     WORD nCopies = 1;
 };
 typedef PRINTDLG* LPPRINTDLG;

@@ -12,10 +12,13 @@ public:
     CPrintInfo(const CPrintInfo&) = delete;
     CPrintInfo& operator=(const CPrintInfo&) = delete;
 
-    void SetMinPage(UINT nMinPage) { m_pPD->m_pd.nMinPage = WORD(nMinPage); }
-    void SetMaxPage(UINT nMaxPage) { m_pPD->m_pd.nMaxPage = WORD(nMaxPage); }
+    // The page count of a job whose view has not said how many pages it has.
+    static constexpr UINT kUnknownPages = 0xFFFFFFFFu;
+
+    void SetMinPage(UINT nMinPage) { m_pPD->m_pd.nMinPage = nMinPage; }
+    void SetMaxPage(UINT nMaxPage) { m_pPD->m_pd.nMaxPage = nMaxPage; }
     UINT GetMinPage() const { return m_pPD->m_pd.nMinPage; }
-    // 0xFFFF while the number of pages is unknown.
+    // kUnknownPages while the number of pages is unknown.
     UINT GetMaxPage() const { return m_pPD->m_pd.nMaxPage; }
     UINT GetFromPage() const { return m_pPD->m_pd.nFromPage; }
     UINT GetToPage() const { return m_pPD->m_pd.nToPage; }

@@ -4,6 +4,7 @@
 #include "../win/EventLog.h"
 #include "Document.h"
 #include "PrintInfo.h"
+#include "PrintSpooler.h"
 #include "View.h"
 
 namespace platform {
@@ -19,11 +20,11 @@ CString DocumentName(CView& view)
     return title;
 }
 
-// The pages to print, as the first page and the one after the last (the step is 1 or -1);
-// 0xFFFF as the end means "until the view stops".
+// The pages to print, as the first page and the one after the last (the step is 1 or -1); an
+// unknown end means "until the view stops".
 struct PageRange {
     UINT first = 1;
-    UINT end = 0xFFFF;
+    UINT end = CPrintInfo::kUnknownPages;
     int step = 1;
 };
 
@@ -35,16 +36,19 @@ PageRange RangeOf(const CPrintInfo& info)
     PageRange range;
     range.first = first;
     range.step = last >= first ? 1 : -1;
-    range.end = last == 0xFFFF ? 0xFFFF : UINT(int(last) + range.step);
+    range.end = last == CPrintInfo::kUnknownPages ? CPrintInfo::kUnknownPages : UINT(int64_t(last) + range.step);
     return range;
 }
 
+// Pages go to the spooler's page sink as they are printed when it has one (so a long job is not
+// held in memory), else into the job.
 void PrintPages(CView& view, CDC& dc, CPrintInfo& info, PrintJob& job)
 {
     Surface* page = info.m_pPD->PageSurface();
     const PageRange range = RangeOf(info);
+    const PrintSpooler::PageSink& sink = PrintSpooler::Instance().Sink();
     for (info.m_nCurPage = range.first; info.m_nCurPage != range.end; info.m_nCurPage += UINT(range.step)) {
-        if (job.pages.size() == kMaxPagesPerJob) {
+        if (range.end == CPrintInfo::kUnknownPages && job.pageNumbers.size() == kMaxPagesPerJob) {
             EventLog::Instance().Add("print of \"" + std::string(job.documentName) + "\": stopped after " +
                                      std::to_string(kMaxPagesPerJob) + " pages");
             break;
@@ -56,8 +60,11 @@ void PrintPages(CView& view, CDC& dc, CPrintInfo& info, PrintJob& job)
         info.m_rectDraw.SetRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
         dc.DPtoLP(&info.m_rectDraw);
         view.OnPrint(&dc, &info);
-        job.pages.push_back(*page);
         job.pageNumbers.push_back(info.m_nCurPage);
+        if (sink)
+            sink(job, info.m_nCurPage, *page);
+        else
+            job.pages.push_back(*page);
     }
 }
 
@@ -83,7 +90,7 @@ PrintJob PrintView(CView& view, PrintMode mode)
     PrintPages(view, *dc, info, job);
     view.OnEndPrinting(dc, &info);
     EventLog::Instance().Add(std::string(mode == PrintMode::Preview ? "print preview of \"" : "print of \"") +
-                             std::string(job.documentName) + "\": " + std::to_string(job.pages.size()) + " page(s)");
+                             std::string(job.documentName) + "\": " + std::to_string(job.pageNumbers.size()) + " page(s)");
     return job;
 }
 

@@ -10,7 +10,8 @@ class CView;
 
 namespace platform {
 
-// No real document has this many pages; a view that never stops printing is stopped here.
+// A view that does not say how many pages it has and never stops printing is stopped here. A view
+// that gives its page count prints all of its pages.
 inline constexpr UINT kMaxPagesPerJob = 250;
 
 PLATFORM_API PrintJob PrintView(CView& view, PrintMode mode);

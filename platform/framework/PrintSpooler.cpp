@@ -28,6 +28,7 @@ void PrintSpooler::Reset()
 {
     m_printer = PrinterSettings();
     m_jobs.clear();
+    m_sink = nullptr;
 }
 
 } // namespace platform

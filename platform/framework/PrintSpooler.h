@@ -2,6 +2,7 @@
 // print jobs, which wait here until the host or a test takes them (to save their pages as PNG).
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "../core/String.h"
@@ -24,6 +25,12 @@ public:
     const PrinterSettings& Printer() const { return m_printer; }
     void SetPrinter(const PrinterSettings& printer) { m_printer = printer; }
 
+    // Where printed pages go while a job prints, one by one: a job then keeps its page numbers but
+    // not its pages. None keeps the pages in the job.
+    using PageSink = std::function<void(const PrintJob& job, UINT pageNumber, const Surface& page)>;
+    void SetSink(PageSink sink) { m_sink = std::move(sink); }
+    const PageSink& Sink() const { return m_sink; }
+
     void Add(PrintJob job);
     const std::vector<PrintJob>& Jobs() const { return m_jobs; }
     // Hands over the waiting jobs and forgets them.
@@ -34,6 +41,7 @@ public:
 private:
     PrinterSettings m_printer;
     std::vector<PrintJob> m_jobs;
+    PageSink m_sink;
 };
 
 } // namespace platform

@@ -13,8 +13,8 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
     if (!pInfo || !pInfo->m_pPD)
         return FALSE;
     CPrintDialog& dialog = *pInfo->m_pPD;
-    dialog.m_pd.nFromPage = WORD(pInfo->GetMinPage());
-    dialog.m_pd.nToPage = WORD(pInfo->GetMaxPage());
+    dialog.m_pd.nFromPage = pInfo->GetMinPage();
+    dialog.m_pd.nToPage = pInfo->GetMaxPage();
     if (dialog.GetPrinterDC())
         return TRUE;
     // The direct and preview commands take the default printer; the plain command would ask,
@@ -30,7 +30,7 @@ void CView::OnPrepareDC(CDC*, CPrintInfo* pInfo)
 {
     // Without a known page count only the first page is printed.
     if (pInfo)
-        pInfo->m_bContinuePrinting = pInfo->GetMaxPage() != 0xFFFF || pInfo->m_nCurPage == 1;
+        pInfo->m_bContinuePrinting = pInfo->GetMaxPage() != CPrintInfo::kUnknownPages || pInfo->m_nCurPage == 1;
 }
 
 void CView::OnPrint(CDC* pDC, CPrintInfo*) { OnDraw(pDC); }

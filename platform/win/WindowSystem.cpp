@@ -2,6 +2,7 @@
 
 #include "../gdi/SysColors.h"
 #include "Clipboard.h"
+#include "Ole.h"
 #include "EventLog.h"
 #include "InputState.h"
 #include "MessageBoxScript.h"
@@ -26,6 +27,7 @@ void ResetWindowSystem()
     InputState::Instance().Reset();
     TimerTable::Instance().Reset();
     Clipboard::Instance().Reset();
+    ResetOle();
     DesktopSettings::Instance().Reset();
     ResetSysColors();
     MessageBoxScript::Instance().Reset();

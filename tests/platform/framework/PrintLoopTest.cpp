@@ -195,7 +195,7 @@ TEST_F(PrintTest, AViewThatNeverStopsIsStoppedAtTheLargestJob)
     platform::PrintSpooler::Instance().SetPrinter(tiny);
     CView* view = OpenPrintView();
     ASSERT_NE(view, nullptr);
-    CDvPrintView::pageCount = 0xFFFF;
+    CDvPrintView::pageCount = CPrintInfo::kUnknownPages;
     CDvPrintView::neverStops = TRUE;
     const platform::PrintJob job = platform::PrintView(*view, platform::PrintMode::Direct);
     EXPECT_EQ(job.pages.size(), std::size_t(platform::kMaxPagesPerJob));

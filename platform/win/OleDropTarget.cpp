@@ -1,0 +1,204 @@
+// Drop targets, their registration per window, the modal drag loop and drops from outside.
+#include "OleDropTarget.h"
+
+#include <map>
+#include <utility>
+
+#include "EventLog.h"
+#include "InputState.h"
+#include "Pump.h"
+#include "Wnd.h"
+
+IMPLEMENT_DYNAMIC(COleDropTarget, CCmdTarget)
+
+namespace platform {
+
+namespace {
+
+std::map<HWND, COleDropTarget*>& Registered()
+{
+    static auto& targets = *new std::map<HWND, COleDropTarget*>;
+    return targets;
+}
+
+BOOL IsPointerMessage(UINT message)
+{
+    return (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || (message >= WM_NCMOUSEMOVE && message <= WM_NCMBUTTONDBLCLK);
+}
+
+// The drag as the pointer carries it from window to window.
+class Drag {
+public:
+    Drag(std::shared_ptr<DataStore> data, DROPEFFECT allowed) : m_allowed(allowed) { m_data.Attach(std::move(data)); }
+
+    // The pointer is at a screen point with these keys and buttons held.
+    void MoveTo(CPoint screen, DWORD keyState)
+    {
+        HWND registered = nullptr;
+        COleDropTarget* target = DropTargetAt(WindowFromPoint(screen), &registered);
+        if (registered != m_over) {
+            Leave();
+            m_over = registered;
+            m_target = target;
+            m_effect = m_target ? Filter(m_target->OnDragEnter(Window(), &m_data, keyState, ClientPoint(screen))) : 0;
+            return;
+        }
+        if (!m_target)
+            return;
+        const DROPEFFECT scroll = m_target->OnDragScroll(Window(), keyState, ClientPoint(screen));
+        m_effect = (scroll & DROPEFFECT_SCROLL) ? Filter(scroll)
+                                                : Filter(m_target->OnDragOver(Window(), &m_data, keyState, ClientPoint(screen)));
+    }
+
+    // The button came up: the target under the pointer takes the data, if it would.
+    DROPEFFECT Drop(CPoint screen)
+    {
+        if (!m_target || m_effect == DROPEFFECT_NONE) {
+            Leave();
+            return DROPEFFECT_NONE;
+        }
+        COleDropTarget* target = std::exchange(m_target, nullptr);
+        const DROPEFFECT effect = m_effect;
+        const BOOL taken = target->OnDrop(CWnd::FromHandle(m_over), &m_data, effect, ClientPoint(screen));
+        m_over = nullptr;
+        return taken ? effect : DROPEFFECT_NONE;
+    }
+
+    void Leave()
+    {
+        if (m_target)
+            m_target->OnDragLeave(Window());
+        m_target = nullptr;
+        m_over = nullptr;
+        m_effect = DROPEFFECT_NONE;
+    }
+
+private:
+    DROPEFFECT Filter(DROPEFFECT effect) const { return effect & (m_allowed | DROPEFFECT_SCROLL) & ~DROPEFFECT_SCROLL; }
+    CWnd* Window() const { return CWnd::FromHandle(m_over); }
+    CPoint ClientPoint(CPoint screen) const
+    {
+        ScreenToClient(m_over, &screen);
+        return screen;
+    }
+
+    COleDataObject m_data;
+    DROPEFFECT m_allowed;
+    HWND m_over = nullptr;
+    COleDropTarget* m_target = nullptr;
+    DROPEFFECT m_effect = DROPEFFECT_NONE;
+};
+
+DWORD KeyState()
+{
+    const InputState& input = InputState::Instance();
+    return input.MouseKeyFlags();
+}
+
+} // namespace
+
+void ForgetDropTargets() { Registered().clear(); }
+
+COleDropTarget* DropTargetAt(HWND hwnd, HWND* registered)
+{
+    for (; hwnd; hwnd = ::GetParent(hwnd)) {
+        const auto found = Registered().find(hwnd);
+        if (found != Registered().end()) {
+            if (registered)
+                *registered = hwnd;
+            return found->second;
+        }
+        if (!(GetWindowLongPtr(hwnd, GWL_STYLE) & WS_CHILD))
+            break;
+    }
+    if (registered)
+        *registered = nullptr;
+    return nullptr;
+}
+
+// The drag loop takes the pointer and the keys from the input queue like any modal loop: moves
+// go to the targets under the pointer, the button's release drops, Escape cancels, Ctrl and Shift
+// change what the targets answer. A loop that runs out of input cancels.
+DROPEFFECT RunDragLoop(std::shared_ptr<DataStore> data, DROPEFFECT allowed)
+{
+    Drag drag(std::move(data), allowed);
+    drag.MoveTo(InputState::Instance().pointer, KeyState());
+    BOOL ended = FALSE;
+    DROPEFFECT result = DROPEFFECT_NONE;
+    const LoopEnd end = RunModalLoop([&] { return ended; }, "drag", [&](MSG& msg) {
+        if (IsPointerMessage(msg.message)) {
+            if (msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP) {
+                result = drag.Drop(msg.pt);
+                ended = TRUE;
+            } else if (msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE) {
+                drag.MoveTo(msg.pt, KeyState());
+            }
+            return TRUE;
+        }
+        if (msg.message == WM_KEYDOWN || msg.message == WM_KEYUP) {
+            if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
+                drag.Leave();
+                ended = TRUE;
+            } else {
+                drag.MoveTo(InputState::Instance().pointer, KeyState());
+            }
+            return TRUE;
+        }
+        return FALSE;
+    });
+    if (!ended)
+        drag.Leave();
+    EventLog::Instance().Add(std::string("drag: ") + (end == LoopEnd::Ended ? "ended" : "cancelled") + ", effect " +
+                             std::to_string(result));
+    return result;
+}
+
+DROPEFFECT DropTextFromOutside(const std::string& text, CPoint screen, DWORD keyState)
+{
+    Drag drag(DataStore::OfText(text), DROPEFFECT_COPY | DROPEFFECT_MOVE);
+    drag.MoveTo(screen, keyState);
+    drag.MoveTo(screen, keyState);
+    const DROPEFFECT effect = drag.Drop(screen);
+    EventLog::Instance().Add("drop of text from outside at (" + std::to_string(screen.x) + "," +
+                             std::to_string(screen.y) + "): effect " + std::to_string(effect));
+    return effect;
+}
+
+} // namespace platform
+
+COleDropTarget::~COleDropTarget() { Revoke(); }
+
+BOOL COleDropTarget::Register(CWnd* wnd)
+{
+    if (m_hWnd || !wnd || !::IsWindow(wnd->GetSafeHwnd()) || !platform::OleInitialized())
+        return FALSE;
+    if (!platform::Registered().emplace(wnd->GetSafeHwnd(), this).second)
+        return FALSE;
+    m_hWnd = wnd->GetSafeHwnd();
+    return TRUE;
+}
+
+void COleDropTarget::Revoke()
+{
+    if (!m_hWnd)
+        return;
+    const auto found = platform::Registered().find(m_hWnd);
+    if (found != platform::Registered().end() && found->second == this)
+        platform::Registered().erase(found);
+    m_hWnd = nullptr;
+}
+
+CWnd* COleDropTarget::RegisteredWindow() const { return CWnd::FromHandle(m_hWnd); }
+
+DROPEFFECT COleDropTarget::OnDragEnter(CWnd*, COleDataObject*, DWORD, CPoint) { return DROPEFFECT_NONE; }
+DROPEFFECT COleDropTarget::OnDragOver(CWnd*, COleDataObject*, DWORD, CPoint) { return DROPEFFECT_NONE; }
+void COleDropTarget::OnDragLeave(CWnd*) {}
+BOOL COleDropTarget::OnDrop(CWnd*, COleDataObject*, DROPEFFECT, CPoint) { return FALSE; }
+DROPEFFECT COleDropTarget::OnDragScroll(CWnd*, DWORD, CPoint) { return DROPEFFECT_NONE; }
+
+DROPEFFECT COleDataSource::DoDragDrop(DROPEFFECT allowed)
+{
+    if (!platform::OleInitialized())
+        return DROPEFFECT_NONE;
+    return platform::RunDragLoop(Store(), allowed);
+}

@@ -1,0 +1,221 @@
+// OLE: initialisation, data through the clipboard, drop targets and the drag loop driven
+// through the input queue, drops from another program, and command enabling.
+#include "tests/platform/win/WindowTestSupport.h"
+
+#include <cstring>
+
+#include "platform/automation/Automation.h"
+#include "platform/win/CmdUI.h"
+#include "platform/win/OleDropTarget.h"
+
+using namespace wintest;
+using platform::Automation;
+
+namespace {
+
+std::string TextOf(HGLOBAL block)
+{
+    std::string text(static_cast<const char*>(GlobalLock(block)), GlobalSize(block));
+    GlobalUnlock(block);
+    GlobalFree(block);
+    return text.substr(0, text.find('\0'));
+}
+
+HGLOBAL TextBlock(const char* text)
+{
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, std::strlen(text) + 1);
+    std::strcpy(static_cast<char*>(GlobalLock(block)), text);
+    GlobalUnlock(block);
+    return block;
+}
+
+// A drop target that writes down what it is asked and takes text, copying with Ctrl.
+class Target : public COleDropTarget {
+public:
+    explicit Target(std::string name) : m_name(std::move(name)) {}
+    std::vector<std::string> calls;
+    std::string dropped;
+    BOOL refuse = FALSE;
+
+    DROPEFFECT OnDragEnter(CWnd*, COleDataObject* data, DWORD keys, CPoint) override
+    {
+        calls.push_back(m_name + " enter");
+        return Answer(data, keys);
+    }
+    DROPEFFECT OnDragOver(CWnd*, COleDataObject* data, DWORD keys, CPoint) override
+    {
+        calls.push_back(m_name + " over");
+        return Answer(data, keys);
+    }
+    void OnDragLeave(CWnd*) override { calls.push_back(m_name + " leave"); }
+    BOOL OnDrop(CWnd*, COleDataObject* data, DROPEFFECT effect, CPoint point) override
+    {
+        calls.push_back(m_name + " drop " + std::to_string(effect) + " at " + std::to_string(point.x) + "," +
+                        std::to_string(point.y));
+        dropped = TextOf(data->GetGlobalData(CF_TEXT));
+        return TRUE;
+    }
+
+private:
+    DROPEFFECT Answer(COleDataObject* data, DWORD keys) const
+    {
+        if (refuse || !data->IsDataAvailable(CF_TEXT))
+            return DROPEFFECT_NONE;
+        return (keys & MK_CONTROL) ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
+    }
+    std::string m_name;
+};
+
+class OleTest : public WindowSystemTest {
+protected:
+    void SetUp() override
+    {
+        WindowSystemTest::SetUp();
+        ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+        MakeTop(top, CRect(0, 0, 300, 100));
+        MakeChild(source, top, CRect(0, 0, 100, 100), 1);
+        MakeChild(left, top, CRect(100, 0, 200, 100), 2);
+        MakeChild(right, top, CRect(200, 0, 300, 100), 3);
+        ASSERT_TRUE(leftTarget.Register(&left));
+        ASSERT_TRUE(rightTarget.Register(&right));
+        // A press on the source starts a drag of "moved text".
+        source.onMessage = [this](UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (message != WM_LBUTTONDOWN)
+                return std::nullopt;
+            COleDataSource data;
+            data.CacheGlobalData(CF_TEXT, TextBlock("moved text"));
+            effect = data.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE);
+            return 0;
+        };
+    }
+    void TearDown() override
+    {
+        leftTarget.Revoke();
+        rightTarget.Revoke();
+        WindowSystemTest::TearDown();
+    }
+
+    Automation& input = Automation::Instance();
+    Recorder top{"top"}, source{"source"}, left{"left"}, right{"right"};
+    Target leftTarget{"left"}, rightTarget{"right"};
+    DROPEFFECT effect = 0xFFFF;
+};
+
+} // namespace
+
+TEST_F(OleTest, InitialisationIsCountedAndCanFail)
+{
+    EXPECT_TRUE(platform::OleInitialized());
+    OleUninitialize();
+    EXPECT_FALSE(platform::OleInitialized());
+    platform::SetOleAvailable(FALSE);
+    EXPECT_TRUE(FAILED(OleInitialize(nullptr)));
+    EXPECT_FALSE(AfxOleInit());
+    COleDataSource data;
+    data.CacheGlobalData(CF_TEXT, TextBlock("x"));
+    EXPECT_FALSE(data.SetClipboard()) << "no clipboard data objects without OLE";
+    Target target("t");
+    EXPECT_FALSE(target.Register(&top));
+    platform::SetOleAvailable(TRUE);
+    EXPECT_TRUE(AfxOleInit());
+    EXPECT_TRUE(platform::OleInitializedByFramework());
+    ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+}
+
+TEST_F(OleTest, DataGoesOnTheClipboardAndComesBackAsACopy)
+{
+    COleDataSource data;
+    data.CacheGlobalData(CF_TEXT, TextBlock("a\tb\nc"));
+    ASSERT_TRUE(data.SetClipboard());
+    EXPECT_EQ(input.ClipboardText(), std::optional<std::string>("a\tb\nc"));
+    COleDataObject object;
+    ASSERT_TRUE(object.AttachClipboard());
+    EXPECT_TRUE(object.IsDataAvailable(CF_TEXT));
+    EXPECT_FALSE(object.IsDataAvailable(CF_BITMAP));
+    EXPECT_EQ(TextOf(object.GetGlobalData(CF_TEXT)), "a\tb\nc");
+    EXPECT_EQ(TextOf(object.GetGlobalData(CF_TEXT)), "a\tb\nc") << "each read is a copy of its own";
+}
+
+TEST_F(OleTest, RegistrationIsOnceAWindow)
+{
+    Target again("again");
+    EXPECT_FALSE(again.Register(&left)) << "the window has a target";
+    EXPECT_FALSE(leftTarget.Register(&top)) << "the target has a window";
+    EXPECT_EQ(platform::DropTargetAt(left.m_hWnd), &leftTarget);
+    EXPECT_EQ(platform::DropTargetAt(top.m_hWnd), nullptr);
+    leftTarget.Revoke();
+    EXPECT_EQ(platform::DropTargetAt(left.m_hWnd), nullptr);
+    EXPECT_TRUE(again.Register(&left));
+    again.Revoke();
+}
+
+TEST_F(OleTest, ADragMovesOverTargetsAndDropsWhereTheButtonComesUp)
+{
+    struct Case {
+        const char* what;
+        UINT modifiers;
+        bool escape;
+        DROPEFFECT effect;
+        std::vector<std::string> right;
+    } cases[] = {
+        {"a move", 0, false, DROPEFFECT_MOVE, {"right enter", "right over", "right drop 2 at 50,50"}},
+        {"a copy with Ctrl", MK_CONTROL, false, DROPEFFECT_COPY, {"right enter", "right over", "right drop 1 at 50,50"}},
+        {"cancelled by Escape", 0, true, DROPEFFECT_NONE, {"right enter", "right over", "right leave"}},
+    };
+    for (const Case& c : cases) {
+        leftTarget.calls.clear();
+        rightTarget.calls.clear();
+        rightTarget.dropped.clear();
+        input.MoveTo(CPoint(50, 50));
+        input.Press(CPoint(50, 50), platform::MouseButton::Left, c.modifiers);
+        input.MoveTo(CPoint(150, 50), c.modifiers);
+        input.MoveTo(CPoint(250, 50), c.modifiers);
+        input.MoveTo(CPoint(250, 50), c.modifiers);
+        if (c.escape)
+            input.Key(VK_ESCAPE);
+        input.Release(CPoint(250, 50), platform::MouseButton::Left, c.modifiers);
+        input.RunUntilIdle();
+        EXPECT_EQ(effect, c.effect) << c.what;
+        EXPECT_EQ(leftTarget.calls, (std::vector<std::string>{"left enter", "left leave"})) << c.what;
+        EXPECT_EQ(rightTarget.calls, c.right) << c.what;
+        EXPECT_EQ(rightTarget.dropped, c.escape ? "" : "moved text") << c.what;
+    }
+}
+
+TEST_F(OleTest, ATargetThatRefusesGetsNoDrop)
+{
+    rightTarget.refuse = TRUE;
+    input.MoveTo(CPoint(50, 50));
+    input.Press(CPoint(50, 50));
+    input.MoveTo(CPoint(250, 50));
+    input.Release(CPoint(250, 50));
+    input.RunUntilIdle();
+    EXPECT_EQ(effect, DROPEFFECT(DROPEFFECT_NONE));
+    EXPECT_EQ(rightTarget.calls, (std::vector<std::string>{"right enter", "right leave"}));
+}
+
+TEST_F(OleTest, TextFromAnotherProgramDropsOnTheTargetUnderThePoint)
+{
+    input.DropText("from outside", CPoint(160, 20), MK_CONTROL);
+    input.RunUntilIdle();
+    EXPECT_EQ(leftTarget.dropped, "from outside");
+    EXPECT_EQ(leftTarget.calls.back(), "left drop 1 at 60,20");
+    EXPECT_TRUE(input.LogContains("drop of text from outside at (160,20): effect 1"));
+}
+
+TEST(CommandEnabling, HandlersAnswerAndAQuestionNobodyAnswersDisables)
+{
+    class Target : public CCmdTarget {
+    public:
+        BOOL OnCmdMsg(UINT id, int code, void* extra, void*) override
+        {
+            if (code != int(CN_UPDATE_COMMAND_UI) || id > 2)
+                return FALSE;
+            static_cast<CCmdUI*>(extra)->Enable(id == 1);
+            return TRUE;
+        }
+    } target;
+    EXPECT_TRUE(platform::IsCommandEnabled(&target, 1));
+    EXPECT_FALSE(platform::IsCommandEnabled(&target, 2));
+    EXPECT_FALSE(platform::IsCommandEnabled(&target, 3));
+}
