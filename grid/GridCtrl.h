@@ -81,6 +81,9 @@ public:
     int HeaderRowTotal() const { return m_fixedRows; }
     int HeaderColumnTotal() const { return m_fixedCols; }
     BOOL RemoveEverything();
+    // Whether a table of that shape fits the memory of this machine at all (its cells may take
+    // at most half of it); a table that does not fit cannot be made.
+    static BOOL CanHold(int64_t rows, int64_t cols);
 
     // Cells. An invalid reference makes a setter return FALSE and a getter its neutral value.
     BOOL PutCell(const GridItem* item);

@@ -1,5 +1,7 @@
 #include "GridCtrl.h"
 
+#include <unistd.h>
+
 BOOL CGridCtrl::SetRows(int rows)
 {
     if (rows < 0)
@@ -97,4 +99,16 @@ BOOL CGridCtrl::RemoveEverything()
     m_fixedCols = 0;
     UpdateScrollRanges();
     return TRUE;
+}
+
+BOOL CGridCtrl::CanHold(int64_t rows, int64_t cols)
+{
+    if (rows < 0 || cols < 0 || rows > INT32_MAX || cols > INT32_MAX)
+        return FALSE;
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return TRUE;
+    const double bytes = double(rows) * double(cols) * sizeof(CGridCellData) + double(rows + cols) * 12;
+    return bytes <= double(pages) * double(pageSize) / 2;
 }

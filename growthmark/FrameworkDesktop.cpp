@@ -2,10 +2,16 @@
 
 #include <vector>
 
+#include "GridView.h"
+#include "GrowthmarkApp.h"
 #include "GrowthmarkTexts.h"
+#include "ProjectionDoc.h"
+#include "ProjectionFrame.h"
 #include "TurnCountPage.h"
 #include "TurnCountSetting.h"
 #include "platform/framework/MessageBox.h"
+#include "platform/framework/ModuleState.h"
+#include "platform/framework/MultiDocTemplate.h"
 #include "platform/framework/ResourceTable.h"
 #include "platform/framework/TreeCtrl.h"
 #include "resources/growthmark/GrowthmarkResources.h"
@@ -22,10 +28,40 @@ resources::DialogLanguage pageLanguage()
 
 class FrameworkDesktop : public Desktop {
 public:
-    // The projection window's classes come with the window; until then nothing is registered
-    // and nothing opens.
-    void RegisterProjectionWindows() override {}
-    void OpenProjection(const char*) override {}
+    void RegisterProjectionWindows() override
+    {
+        platform::ResourceScope ownResources(resources::ResourceHandle(pageLanguage()));
+        m_template = new CMultiDocTemplate(resources::kProjectionDocument, RUNTIME_CLASS(CDoc), RUNTIME_CLASS(CFrame),
+                                           RUNTIME_CLASS(CGridView));
+        theApp.AddDocTemplate(m_template);
+    }
+
+    // One window for a planet, game and turn: an open window whose title holds the new one is
+    // brought forward instead of opening another.
+    void OpenProjection(const char* gameName) override
+    {
+        if (!m_template)
+            return;
+        const PlanetSnapshot& planet = theApp.Snapshot;
+        CString title;
+        title.Format(kWindowTitleFormat, planet.number.GetString(), planet.name.GetString(), gameName,
+                     planet.turn.GetString());
+        for (POSITION pos = m_template->GetFirstDocPosition(); pos;) {
+            auto* doc = static_cast<CDoc*>(m_template->GetNextDoc(pos));
+            if (doc->GetTitle().Find(title) < 0)
+                continue;
+            if (CFrameWnd* frame = FrameOf(*doc))
+                frame->ActivateFrame();
+            return;
+        }
+        // The window belongs in the host's main frame.
+        platform::HostModuleScope hostContext;
+        auto* doc = static_cast<CDoc*>(m_template->OpenDocumentFile(nullptr));
+        if (!doc)
+            return;
+        doc->Frame = theApp.LastFrame;
+        doc->SetTitle(title);
+    }
 
     void ShowMessage(const char* text) override { AfxMessageBox(text, MB_OK); }
 
@@ -47,7 +83,18 @@ public:
     }
 
 private:
+    static CFrameWnd* FrameOf(CDoc& doc)
+    {
+        if (doc.Frame && doc.Frame->GetSafeHwnd())
+            return doc.Frame;
+        POSITION pos = doc.GetFirstViewPosition();
+        CView* view = pos ? doc.GetNextView(pos) : nullptr;
+        return view ? view->GetParentFrame() : nullptr;
+    }
+
     std::vector<std::unique_ptr<CTurnCountPage>> m_pages;
+    // The application owns the template once it is added.
+    CMultiDocTemplate* m_template = nullptr;
 };
 
 } // namespace

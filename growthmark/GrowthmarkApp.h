@@ -7,6 +7,8 @@
 #include "PlanetSnapshot.h"
 #include "hostlink/PluginApp.h"
 
+class CFrame;
+
 class CGrowthmarkApp : public CPluginApp {
 public:
     CGrowthmarkApp();
@@ -27,6 +29,8 @@ public:
     // Turns to project; raised to the minimum by the projection itself.
     int TurnCount = 0;
     PlanetSnapshot Snapshot;
+    // The projection frame made most recently; its document takes it as its frame.
+    CFrame* LastFrame = nullptr;
 
 private:
     std::unique_ptr<growthmark::Desktop> m_desktop;

@@ -9,5 +9,10 @@ inline constexpr const char kSelectPlanetText[] = "Select planet,pls.";
 inline constexpr const char kTurnCountKey[] = "Growthmark\\row";
 inline constexpr const char kTreeItemText[] = "Growth Mark";
 inline constexpr const char kOutOfMemoryText[] = "Out of memory.";
+// The projection window's title: planet number, planet name, game name, turn.
+inline constexpr const char kWindowTitleFormat[] = "Grothmark #%s  %s  (%s:%s)";
+// Where the projection window's last size is kept.
+inline constexpr const char kFrameWidthKey[] = "Growthmark\\CX";
+inline constexpr const char kFrameHeightKey[] = "Growthmark\\CY";
 
 } // namespace growthmark

@@ -77,3 +77,22 @@ void PlanetSnapshot::TakeHostRecord(const CMapStringToString& answer)
         store(*this, field, value ? *value : CString());
     }
 }
+
+namespace growthmark {
+
+void SeedFromSnapshot(ProjectionSeed& seed, const PlanetSnapshot& snapshot, int turnCount)
+{
+    seed.FirstTurn = platform::AtoI(snapshot.turn);
+    seed.InitialMode = ProductionModeOf(snapshot.production);
+    seed.InitialSize = snapshot.size;
+    seed.InitialPopulation = snapshot.population;
+    seed.InitialIndustry = snapshot.industry;
+    seed.InitialProductivity = snapshot.productivity;
+    seed.InitialResources = snapshot.resources;
+    seed.InitialMaterials = snapshot.materials;
+    seed.InitialColonistStock = snapshot.colonists;
+    seed.InitialCapitalStock = snapshot.capital;
+    seed.TurnCount = turnCount;
+}
+
+} // namespace growthmark

@@ -2,6 +2,7 @@
 // copy: a projection takes its own copy of the numbers when it is opened.
 #pragma once
 
+#include "ProjectionModel.h"
 #include "platform/core/Collections.h"
 
 struct PlanetSnapshot {
@@ -27,3 +28,11 @@ struct PlanetSnapshot {
     // The host's answer to "Get": every field is replaced, a missing key reading as empty.
     void TakeHostRecord(const CMapStringToString& answer);
 };
+
+namespace growthmark {
+
+// A projection's seed from the planet held: its turn, production and quantities, and the turn
+// count of the setting.
+void SeedFromSnapshot(ProjectionSeed& seed, const PlanetSnapshot& snapshot, int turnCount);
+
+} // namespace growthmark

@@ -1,5 +1,9 @@
 #include "ProjectionGrid.h"
 
+#include <climits>
+#include <new>
+#include <stdexcept>
+
 #include "GrowthmarkTexts.h"
 #include "ProjectionTable.h"
 #include "platform/framework/MessageBox.h"
@@ -29,12 +33,7 @@ void CProjectionGrid::BuildProjection()
         return;
     m_built = true;
     m_model.ApplyMinimumTurns();
-    const int turns = m_model.Seed.TurnCount;
-    SetRows(turns + 1);
-    SetColumns(kTableColumns);
-    SetHeaderRows(1);
-    SetHeaderColumns(1);
-    if (!m_model.Allocate()) {
+    if (!Shape(m_model.Seed.TurnCount) || !m_model.Allocate()) {
         if (ReportOutOfMemory)
             ReportOutOfMemory();
         return;
@@ -44,6 +43,27 @@ void CProjectionGrid::BuildProjection()
     WriteFrame();
     Recalculate(1);
     FitAll();
+}
+
+// A turn count the grid cannot hold (a hostile setting, say) is reported like memory that runs
+// out, and leaves the table empty rather than ending the host.
+bool CProjectionGrid::Shape(int turns)
+{
+    if (turns >= INT_MAX || !CanHold(int64_t(turns) + 1, kTableColumns))
+        return false;
+    try {
+        SetRows(turns + 1);
+        SetColumns(kTableColumns);
+        SetHeaderRows(1);
+        SetHeaderColumns(1);
+    } catch (const std::bad_alloc&) {
+        RemoveEverything();
+        return false;
+    } catch (const std::length_error&) {
+        RemoveEverything();
+        return false;
+    }
+    return true;
 }
 
 void CProjectionGrid::LoadPictures()
@@ -132,6 +152,20 @@ void CProjectionGrid::HeaderRowClicked(CCellRef)
     if (!m_model.IsAllocated())
         return;
     FitAll();
+}
+
+// An addition cell whose text differs from what the projection shows for it was changed by
+// other means than typing (a paste, a drop, Delete): it is taken in as if typed.
+void CProjectionGrid::TakeAdditionText(int row, int col)
+{
+    if (!m_model.IsAllocated() || row < 2 || row > m_model.Turns() || col < 1 || col > kLastAdditionColumn)
+        return;
+    const CString text = CellText(row, col);
+    if (text == DataCellText(m_model, row - 1, col))
+        return;
+    m_model.SetAddition(col, row - 1, platform::AtoF(text));
+    Recalculate(row - 1);
+    RepaintRowsFrom(row - 1);
 }
 
 void CProjectionGrid::EditFinished(int row, int col, LPCTSTR text)

@@ -26,11 +26,14 @@ public:
     void HeaderColumnClicked(CCellRef cell) override;
     void HeaderRowClicked(CCellRef cell) override;
     void EditFinished(int row, int col, LPCTSTR text) override;
+    // Takes an addition cell's text into the projection when it changed without an edit.
+    void TakeAdditionText(int row, int col);
 
     // Tells the user that memory ran out while the series were allocated.
     std::function<void()> ReportOutOfMemory;
 
 private:
+    bool Shape(int turns);
     void LoadPictures();
     void WriteFrame();
     void WriteRow(int row);

@@ -20,6 +20,7 @@ HINSTANCE ResourceHandle(DialogLanguage language)
     static platform::ResourceTable table("Growthmark");
     table.AddDialog(kSettingsDialog, SettingsDialogTemplate(language));
     table.AddBitmap(kProductionModesBitmap, kProductionModesBmp, kProductionModesBmpSize);
+    table.AddString(kProjectionDocument, kProjectionDocumentStrings);
     return table.Handle();
 }
 

@@ -12,6 +12,8 @@ namespace growthmark::resources {
 inline constexpr unsigned kProjectionDocument = 130;
 inline constexpr unsigned kSettingsDialog = 134;
 inline constexpr unsigned kProductionModesBitmap = 141;
+// The projection window's document strings: no window title of its own, the document's name.
+inline constexpr char kProjectionDocumentStrings[] = "\nProjection\nGrowthmark projection";
 
 struct Bytes {
     const unsigned char* data = nullptr;

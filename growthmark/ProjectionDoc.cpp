@@ -1,0 +1,3 @@
+#include "ProjectionDoc.h"
+
+IMPLEMENT_DYNCREATE(CDoc, CDocument)
