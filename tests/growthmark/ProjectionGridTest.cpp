@@ -241,3 +241,46 @@ TEST(ProjectionGrid, FittedTurnColumnMakesRoomForThePicture)
     grid.HeaderRowClicked(CCellRef(0, 0));
     EXPECT_GT(grid.ColumnWidthOf(6), 3) << "a header click fits every column again";
 }
+
+TEST(ProjectionGrid, AnAdditionChangedWithoutAnEditIsComputedWithLikeATypedOne)
+{
+    CProjectionGrid typed, pasted;
+    for (CProjectionGrid* grid : {&typed, &pasted}) {
+        seedExample(*grid);
+        grid->BuildProjection();
+    }
+    typed.EditFinished(3, 1, "5");
+    // A paste, a drop or Delete writes the cell's text directly and says so afterwards.
+    pasted.SetCellText(3, 1, "5");
+    pasted.TakeAdditionText(3, 1);
+    EXPECT_EQ(pasted.Model().AddCol[2], 5);
+    for (int row = 1; row <= 10; ++row)
+        for (int col = 1; col < kTableColumns; ++col)
+            EXPECT_EQ(pasted.CellText(row, col), typed.CellText(row, col)) << row << "," << col;
+    // Taken again, or for a cell that is not an addition, nothing changes.
+    const std::string before = pasted.CellText(5, 8).str();
+    pasted.TakeAdditionText(3, 1);
+    pasted.SetCellText(4, 8, "999");
+    pasted.TakeAdditionText(4, 8);
+    pasted.TakeAdditionText(1, 1);
+    EXPECT_EQ(pasted.CellText(5, 8), before);
+    // Emptied (Delete): the addition is 0 again.
+    pasted.SetCellText(3, 1, "");
+    pasted.TakeAdditionText(3, 1);
+    EXPECT_EQ(pasted.Model().AddCol[2], 0);
+}
+
+TEST(ProjectionGrid, ATurnCountTooLargeForTheGridIsReportedAndLeavesNoTable)
+{
+    for (int turns : {2147483647, 2147483646, 400000000}) {
+        CProjectionGrid grid;
+        seedExample(grid, turns);
+        bool reported = false;
+        grid.ReportOutOfMemory = [&] { reported = true; };
+        grid.BuildProjection();
+        EXPECT_TRUE(reported) << turns;
+        EXPECT_EQ(grid.RowTotal(), 0) << turns;
+        grid.HeaderColumnClicked(CCellRef(2, 0));
+        grid.EditFinished(2, 1, "5");
+    }
+}
