@@ -73,6 +73,7 @@ void Raster::Fill(const CRect& rect, uint32_t pixel)
     CRect area;
     if (!area.IntersectRect(rect, m_clip))
         return;
+    m_surface.Touch(area);
     for (int y = area.top; y < area.bottom; ++y)
         std::fill_n(m_surface.Row(y) + area.left, area.Width(), pixel);
 }
@@ -82,6 +83,7 @@ void Raster::Xor(const CRect& rect, uint32_t pixel)
     CRect area;
     if (!area.IntersectRect(rect, m_clip))
         return;
+    m_surface.Touch(area);
     for (int y = area.top; y < area.bottom; ++y) {
         uint32_t* row = m_surface.Row(y);
         for (int x = area.left; x < area.right; ++x)
@@ -91,8 +93,10 @@ void Raster::Xor(const CRect& rect, uint32_t pixel)
 
 void Raster::Plot(int x, int y, uint32_t pixel)
 {
-    if (m_clip.PtInRect(POINT{x, y}))
+    if (m_clip.PtInRect(POINT{x, y})) {
         m_surface.Row(y)[x] = pixel;
+        m_surface.Touch(CRect(x, y, x + 1, y + 1));
+    }
 }
 
 void Raster::Dot(int x, int y, uint32_t pixel, int width)
@@ -185,6 +189,7 @@ void Raster::DrawGlyph(int x, int baseline, const Glyph& glyph, uint32_t pixel)
     CRect area;
     if (!area.IntersectRect(CRect(left, top, left + glyph.width, top + glyph.height), m_clip))
         return;
+    m_surface.Touch(area);
     for (int y = area.top; y < area.bottom; ++y) {
         const uint8_t* coverage = glyph.coverage.data() + std::size_t(y - top) * std::size_t(glyph.width) - left;
         uint32_t* row = m_surface.Row(y);
@@ -242,6 +247,7 @@ bool BlitUnscaled(Surface& target, CRect area, CSize shift, const Surface& sourc
         return true;
     area = from;
     area.OffsetRect(shift.cx, shift.cy);
+    target.Touch(area);
     const bool upwards = &target == &source && shift.cy > 0;
     const int width = area.Width();
     for (int i = 0; i < area.Height(); ++i) {
@@ -282,6 +288,7 @@ bool Blit(Surface& target, const CRect& clip, const CRect& targetRect, const Sur
         const Surface snapshot = source;
         return Blit(target, clip, targetRect, snapshot, sourceRect, rop);
     }
+    target.Touch(area);
     const int64_t tw = targetRect.Width(), th = targetRect.Height();
     const int64_t sw = sourceRect.Width(), sh = sourceRect.Height();
     for (int y = area.top; y < area.bottom; ++y) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "../core/Geometry.h"
 #include "../core/Types.h"
 
 namespace platform {
@@ -14,6 +15,10 @@ struct PLATFORM_API Surface {
     int height = 0;
     std::vector<uint32_t> pixels;
 
+    // The part written since a display last showed the surface, in surface pixels. Drawing
+    // widens it; a display backend reads it and empties it.
+    CRect dirty;
+
     Surface() = default;
     Surface(int w, int h, uint32_t fill = 0x00FFFFFF) : width(w), height(h), pixels(std::size_t(w) * std::size_t(h), fill) {}
     void Resize(int w, int h, uint32_t fill = 0x00FFFFFF)
@@ -21,6 +26,16 @@ struct PLATFORM_API Surface {
         width = w;
         height = h;
         pixels.assign(std::size_t(w) * std::size_t(h), fill);
+        dirty = CRect(0, 0, w, h);
+    }
+    void Touch(CRect area)
+    {
+        if (!area.IntersectRect(area, CRect(0, 0, width, height)))
+            return;
+        if (dirty.IsRectEmpty())
+            dirty = area;
+        else
+            dirty.UnionRect(dirty, area);
     }
     uint32_t* Row(int y) { return pixels.data() + std::size_t(y) * std::size_t(width); }
     const uint32_t* Row(int y) const { return pixels.data() + std::size_t(y) * std::size_t(width); }

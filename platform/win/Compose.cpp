@@ -39,7 +39,80 @@ Surface Compose(const WindowRecord& record)
     return picture;
 }
 
+// Lays a window and the visible windows inside it over a picture that stands for `area` of the
+// window's parent-space, the window sitting at `at` there, clipped to `clip`.
+void ComposeInto(Surface& picture, const CRect& area, const WindowRecord& record, CPoint at, const CRect& clip)
+{
+    CRect visible(at, CSize(record.surface.width, record.surface.height));
+    if (!visible.IntersectRect(visible, clip) || !visible.IntersectRect(visible, area))
+        return;
+    for (int y = visible.top; y < visible.bottom; ++y) {
+        const uint32_t* from = record.surface.Row(y - at.y) + (visible.left - at.x);
+        std::copy(from, from + visible.Width(), picture.Row(y - area.top) + (visible.left - area.left));
+    }
+    CRect client = ClientAreaInWindow(record);
+    client.OffsetRect(at.x, at.y);
+    CRect childClip;
+    if (!childClip.IntersectRect(client, visible))
+        return;
+    for (auto it = record.children.rbegin(); it != record.children.rend(); ++it) {
+        const WindowRecord* child = FindWindowRecord(*it);
+        if (child && (child->style & WS_VISIBLE))
+            ComposeInto(picture, area, *child, CPoint(client.left + child->rect.left, client.top + child->rect.top),
+                        childClip);
+    }
+}
+
+// Gathers the changed parts of a window's surface and of the visible windows inside it, placed as
+// the window sits at `at`, clipped to what shows of it.
+void TakeChanges(WindowRecord& record, CPoint at, const CRect& clip, CRect& changed)
+{
+    CRect part = record.surface.dirty;
+    record.surface.dirty.SetRectEmpty();
+    part.OffsetRect(at.x, at.y);
+    if (part.IntersectRect(part, clip)) {
+        if (changed.IsRectEmpty())
+            changed = part;
+        else
+            changed.UnionRect(changed, part);
+    }
+    CRect client = ClientAreaInWindow(record);
+    client.OffsetRect(at.x, at.y);
+    CRect childClip;
+    if (!childClip.IntersectRect(client, clip))
+        childClip.SetRectEmpty();
+    for (HWND hwnd : record.children) {
+        WindowRecord* child = FindWindowRecord(hwnd);
+        if (!child)
+            continue;
+        if (!(child->style & WS_VISIBLE)) {
+            child->surface.dirty.SetRectEmpty();
+            continue;
+        }
+        TakeChanges(*child, CPoint(client.left + child->rect.left, client.top + child->rect.top), childClip, changed);
+    }
+}
+
 } // namespace
+
+Surface ComposeArea(HWND hwnd, const CRect& area)
+{
+    const WindowRecord* record = FindWindowRecord(hwnd);
+    if (!record || area.IsRectEmpty())
+        return Surface();
+    Surface picture(area.Width(), area.Height(), 0);
+    ComposeInto(picture, area, *record, CPoint(0, 0), CRect(0, 0, record->surface.width, record->surface.height));
+    return picture;
+}
+
+CRect TakeChangedArea(HWND hwnd)
+{
+    WindowRecord* record = FindWindowRecord(hwnd);
+    CRect changed;
+    if (record)
+        TakeChanges(*record, CPoint(0, 0), CRect(0, 0, record->surface.width, record->surface.height), changed);
+    return changed;
+}
 
 void PaintPendingWindows()
 {

@@ -1,5 +1,6 @@
 #include "Pump.h"
 
+#include "Display.h"
 #include "EventLog.h"
 #include "InputState.h"
 #include "MessageQueue.h"
@@ -31,6 +32,19 @@ void Deliver(MSG& msg)
 
 void SetPreTranslateHook(std::function<BOOL(MSG*)> hook) { Hook() = std::move(hook); }
 
+namespace {
+
+DisplayBackend*& Backend()
+{
+    static DisplayBackend* backend = nullptr;
+    return backend;
+}
+
+} // namespace
+
+void SetDisplayBackend(DisplayBackend* backend) { Backend() = backend; }
+DisplayBackend* CurrentDisplayBackend() { return Backend(); }
+
 BOOL PreTranslate(MSG* msg)
 {
     if (Hook())
@@ -47,6 +61,11 @@ LoopEnd RunModalLoop(const std::function<BOOL()>& ended, const std::string& name
         }
         MSG msg;
         if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            // On a live display the loop waits for the person instead of running dry.
+            if (DisplayBackend* display = CurrentDisplayBackend(); display && display->WaitForInput(-1)) {
+                count = 0;
+                continue;
+            }
             EventLog::Instance().Add(name + ": input ran dry, cancelled");
             return LoopEnd::RanDry;
         }

@@ -1,0 +1,45 @@
+// The X11 display backend: every shown top-level window of the window system becomes an X window
+// on an X server, painted from the window's pixels (the changed part only), and the person's
+// pointer, wheel, keys, focus and window-manager requests come back as the window system's own
+// input. The window system itself stays as it is; tests never use this.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "../win/Display.h"
+
+namespace platform {
+
+struct X11DisplayStats {
+    // Bytes of pixels sent to the X server, and how many images carried them.
+    unsigned long long bytesSent = 0;
+    unsigned long long imagesSent = 0;
+};
+
+class PLATFORM_API X11Display : public DisplayBackend {
+public:
+    // Connects to the X server named (DISPLAY when empty); null with a reason when it cannot.
+    static std::unique_ptr<X11Display> Open(const std::string& name, std::string* error);
+    ~X11Display() override;
+
+    void Update() override;
+    BOOL TakeInput() override;
+    int WaitDescriptor() const override;
+    BOOL WaitForInput(int milliseconds) override;
+
+    const X11DisplayStats& Stats() const;
+    void ResetStats();
+    // The X window that shows a top-level window, or 0.
+    unsigned long WindowOf(HWND hwnd) const;
+
+private:
+    struct State;
+    explicit X11Display(std::unique_ptr<State> state);
+    std::unique_ptr<State> m_state;
+};
+
+// Whether this build can show windows on X at all.
+PLATFORM_API bool X11DisplayAvailable();
+
+} // namespace platform

@@ -1,0 +1,32 @@
+// A build without Xlib: no X display can be opened.
+#include "X11Display.h"
+
+namespace platform {
+
+struct X11Display::State {};
+
+std::unique_ptr<X11Display> X11Display::Open(const std::string&, std::string* error)
+{
+    if (error)
+        *error = "this build cannot show windows on X (Xlib was not found when it was built)";
+    return nullptr;
+}
+
+X11Display::X11Display(std::unique_ptr<State> state) : m_state(std::move(state)) {}
+X11Display::~X11Display() = default;
+void X11Display::Update() {}
+BOOL X11Display::TakeInput() { return FALSE; }
+int X11Display::WaitDescriptor() const { return -1; }
+BOOL X11Display::WaitForInput(int) { return FALSE; }
+
+const X11DisplayStats& X11Display::Stats() const
+{
+    static const X11DisplayStats none;
+    return none;
+}
+
+void X11Display::ResetStats() {}
+unsigned long X11Display::WindowOf(HWND) const { return 0; }
+bool X11DisplayAvailable() { return false; }
+
+} // namespace platform

@@ -1,0 +1,32 @@
+// A display backend: what shows the windows to a person and brings their input back. The window
+// system is headless and knows no screen; without a backend (tests, scripts) loops that run out
+// of queued input end. With one, a loop that has nothing to do shows what changed and waits for
+// the person, and timers follow the real clock.
+#pragma once
+
+#include "WinTypes.h"
+
+namespace platform {
+
+class PLATFORM_API DisplayBackend {
+public:
+    virtual ~DisplayBackend() = default;
+    // Shows what changed since the last call: windows made, moved, shown, hidden, destroyed or
+    // retitled, and pixels drawn.
+    virtual void Update() = 0;
+    // Takes the input that has arrived, without waiting, into the input queue, and moves the
+    // timers' clock to the real time. TRUE when anything was queued or came due.
+    virtual BOOL TakeInput() = 0;
+    // A descriptor that becomes readable when input arrives, for a loop that also waits on
+    // other things; -1 for none.
+    virtual int WaitDescriptor() const = 0;
+    // Shows what changed, then waits until input arrives, a timer comes due or `milliseconds`
+    // pass (-1: no limit), and takes the input. FALSE when the display has gone.
+    virtual BOOL WaitForInput(int milliseconds) = 0;
+};
+
+// The backend in use; none by default. The caller keeps it alive while it is set.
+PLATFORM_API void SetDisplayBackend(DisplayBackend* backend);
+PLATFORM_API DisplayBackend* CurrentDisplayBackend();
+
+} // namespace platform
