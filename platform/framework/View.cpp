@@ -2,6 +2,8 @@
 // in ViewPrinting.cpp.
 #include "View.h"
 
+#include "../win/CmdUI.h"
+
 #include "../win/PaintDC.h"
 #include "CreateContext.h"
 #include "Document.h"
@@ -42,6 +44,12 @@ BOOL CView::PreCreateWindow(CREATESTRUCT& cs)
 
 BOOL CView::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo)
 {
+    // A view can always print.
+    if (nCode == int(CN_UPDATE_COMMAND_UI) &&
+        (nID == ID_FILE_PRINT || nID == ID_FILE_PRINT_DIRECT || nID == ID_FILE_PRINT_PREVIEW)) {
+        static_cast<CCmdUI*>(pExtra)->Enable(TRUE);
+        return TRUE;
+    }
     if (nCode == CN_COMMAND && (nID == ID_FILE_PRINT || nID == ID_FILE_PRINT_DIRECT)) {
         OnFilePrint(nID);
         return TRUE;

@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "DocViewFixture.h"
+#include "platform/win/CmdUI.h"
 #include "platform/framework/FrameworkIds.h"
 #include "platform/framework/PrintInfo.h"
 #include "platform/framework/PrintLoop.h"
@@ -108,6 +109,7 @@ TEST_F(PrintTest, EachPrintCommandPrintsEveryPageOnThePrinterSurfaces)
     const platform::PrinterSettings& printer = platform::PrintSpooler::Instance().Printer();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
+        EXPECT_TRUE(platform::IsCommandEnabled(mainFrame, c.command)) << "asked through the main frame";
         CDvPrintView::steps.clear();
         CDvPrintView::printed.clear();
         // The command reaches the view through the main frame and its active child.
