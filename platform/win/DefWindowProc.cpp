@@ -5,6 +5,7 @@
 #include "../gdi/SysColors.h"
 #include "InputState.h"
 #include "NonClient.h"
+#include "FrameTracking.h"
 #include "ScrollTracking.h"
 #include "WindowManager.h"
 #include "WindowTable.h"
@@ -142,6 +143,8 @@ BOOL DefaultPointer(WindowRecord& record, UINT message, WPARAM wParam, LPARAM lP
             TrackScrollBar(hwnd, wParam == HTVSCROLL ? SB_VERT : SB_HORZ, CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
         else if (wParam == HTCLOSE)
             SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
+        else if (IsFrameHit(int(wParam)))
+            TrackWindowFrame(hwnd, int(wParam), CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
         return TRUE;
     case WM_NCLBUTTONDBLCLK:
         if (wParam == HTCAPTION && (record.style & WS_MAXIMIZEBOX))

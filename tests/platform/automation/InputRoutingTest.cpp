@@ -163,3 +163,30 @@ TEST_F(InputRoutingTest, TimerTicksArriveInOrderWithQueuedInput)
 }
 
 } // namespace
+
+TEST_F(InputRoutingTest, ACaptionDragMovesTheWindowAndABorderDragSizesIt)
+{
+    Recorder framed("framed");
+    MakeTop(framed, CRect(100, 100, 400, 300), WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    CRect start;
+    framed.GetWindowRect(&start);
+    const CPoint caption(start.left + 40, start.top + GetSystemMetrics(SM_CYFRAME) + 5);
+    ASSERT_EQ(framed.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(caption.x, caption.y)), LRESULT(HTCAPTION));
+    auto_.Drag(caption, caption + CSize(30, 20));
+    auto_.RunUntilIdle();
+    CRect moved;
+    framed.GetWindowRect(&moved);
+    EXPECT_EQ(moved, CRect(130, 120, 430, 320));
+
+    const CPoint corner(moved.right - 1, moved.bottom - 1);
+    ASSERT_EQ(framed.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(corner.x, corner.y)), LRESULT(HTBOTTOMRIGHT));
+    auto_.Drag(corner, corner + CSize(50, -10));
+    auto_.Drag(CPoint(moved.left, moved.top + 100), CPoint(moved.left + 1000, moved.top + 100));
+    auto_.RunUntilIdle();
+    CRect sized;
+    framed.GetWindowRect(&sized);
+    EXPECT_EQ(sized.Height(), 190);
+    EXPECT_EQ(sized.Width(), GetSystemMetrics(SM_CXMINTRACK)) << "the left border stops at the smallest width";
+    EXPECT_EQ(sized.right, 480);
+    framed.DestroyWindow();
+}
