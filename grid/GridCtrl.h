@@ -50,6 +50,17 @@ inline constexpr char kGridWindowClass[] = "MFCGridCtrl";
 // The footing of a printed page: the page and the number of pages.
 inline constexpr char kPageFooting[] = "Page %d of %d";
 
+// Asks a grid window where a cell lies, with lParam pointing to a GridCellBounds that names the
+// cell and receives its rectangle in client coordinates (right and bottom pixel included); the
+// answer is TRUE when the cell has one. A program that holds only the window finds cells so.
+inline constexpr UINT GRID_GETCELLBOUNDS = WM_USER + 0x120;
+
+struct GridCellBounds {
+    int row = -1;
+    int col = -1;
+    RECT bounds;
+};
+
 // What the grid sends its parent with WM_NOTIFY: the standard header, then the cell concerned.
 struct GridNotify {
     NMHDR hdr;
@@ -297,6 +308,7 @@ protected:
     void OnKeyDown(UINT key, UINT repeatCount, UINT flags) override;
     void OnChar(UINT ch, UINT repeatCount, UINT flags) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // Hooks that select set the mouse state the pointer then extends.
     void SetMouseState(MouseState state) { m_mouseState = state; }

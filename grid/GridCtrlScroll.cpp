@@ -78,6 +78,15 @@ BOOL CGridCtrl::CellTextBounds(int row, int col, LPRECT rect) const
     return TRUE;
 }
 
+LRESULT CGridCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == GRID_GETCELLBOUNDS) {
+        auto* query = reinterpret_cast<GridCellBounds*>(lParam);
+        return query && CellBounds(query->row, query->col, &query->bounds);
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+}
+
 CCellRef CGridCtrl::HitCell(CPoint point, BOOL allowFixed) const { return Geometry().HitCell(point, allowFixed); }
 
 BOOL CGridCtrl::IsCellShown(int row, int col) const { return GetSafeHwnd() && Geometry().IsCellShown(row, col); }

@@ -244,3 +244,15 @@ TEST_F(GridOnScreen, ScrollBarsFollowATableThatGrows)
     ASSERT_TRUE(grid->GetScrollInfo(SB_VERT, &info, SIF_RANGE));
     EXPECT_EQ(info.nMax, 99 * kRowHeight - 1);
 }
+
+TEST_F(GridOnScreen, AProgramWithTheWindowAloneFindsACell)
+{
+    Make(20, 6);
+    GridCellBounds query;
+    query.row = 3;
+    query.col = 2;
+    ASSERT_TRUE(::SendMessage(grid->m_hWnd, GRID_GETCELLBOUNDS, 0, reinterpret_cast<LPARAM>(&query)));
+    EXPECT_EQ(CRect(query.bounds), CRect(120, 60, 179, 79));
+    query.row = 20;
+    EXPECT_FALSE(::SendMessage(grid->m_hWnd, GRID_GETCELLBOUNDS, 0, reinterpret_cast<LPARAM>(&query)));
+}
