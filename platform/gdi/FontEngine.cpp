@@ -13,6 +13,7 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_SIZES_H
 
 namespace platform {
 
@@ -84,6 +85,19 @@ std::vector<std::string> families(const LOGFONT& lf)
 
 bool wantsBold(const LOGFONT& lf) { return lf.lfWeight >= FW_SEMIBOLD; }
 
+// The classic dialog font was drawn as pictures for a few sizes; dialog templates are laid out
+// in its units. Where a free face of the same drawings is installed (Debian's fonts-wine), it is
+// used at those sizes, and the scalable stand-in of the name at every other size.
+constexpr const char* kClassicDialogFace = "ms sans serif";
+constexpr const char* kClassicDialogFaceFiles[] = {"/usr/share/wine/fonts/ms_sans_serif.ttf"};
+
+// One size of a face of pictures: the height of its cells and its ascent, which is also the
+// character height of that size.
+struct Strike {
+    int height = 0;
+    int ascent = 0;
+};
+
 struct Match {
     std::string file;
     int index = 0;
@@ -150,6 +164,7 @@ struct FontEngine::Impl {
     bool fontconfigReady = false;
     std::unordered_map<std::string, std::optional<Match>> matches;
     std::unordered_map<std::string, FT_Face> faces;
+    std::optional<std::pair<FT_Face, std::vector<Strike>>> classicFace; // looked for once per start
     std::unordered_map<std::string, std::unique_ptr<RealizedFont>> fonts;
 
     // The libraries start with the first font asked for, as in a program's first paint.
@@ -171,6 +186,7 @@ struct FontEngine::Impl {
                 FT_Done_Face(face);
         faces.clear();
         matches.clear();
+        classicFace.reset();
         if (library)
             FT_Done_FreeType(library);
         library = nullptr;
@@ -187,6 +203,51 @@ struct FontEngine::Impl {
         if (added && library && FT_New_Face(library, match.file.c_str(), match.index, &it->second) != 0)
             it->second = nullptr;
         return it->second;
+    }
+
+    // The classic face's sizes, measured once; none when the face is not installed.
+    const std::pair<FT_Face, std::vector<Strike>>& ClassicFace()
+    {
+        if (classicFace)
+            return *classicFace;
+        classicFace.emplace(nullptr, std::vector<Strike>());
+        for (const char* file : kClassicDialogFaceFiles) {
+            FT_Face face = OpenFace(Match{file, 0, "MS Sans Serif"});
+            FT_Size size = nullptr;
+            if (!face || FT_IS_SCALABLE(face) || FT_New_Size(face, &size) != 0)
+                continue;
+            FT_Activate_Size(size);
+            std::vector<Strike> strikes;
+            for (int i = 0; i < face->num_fixed_sizes; ++i)
+                if (FT_Select_Size(face, i) == 0)
+                    strikes.push_back({face->available_sizes[i].height, int(face->size->metrics.ascender >> 6)});
+            FT_Done_Size(size);
+            classicFace.emplace(face, std::move(strikes));
+            break;
+        }
+        return *classicFace;
+    }
+
+    // The classic face when the description asks for it at one of its sizes: a character height
+    // (negative) equal to a size's ascent, or a cell height equal to a size's height. Italic and
+    // stretched text is left to the scalable stand-in.
+    std::optional<FontFace> ClassicFaceFor(const LOGFONT& lf, int deviceHeight, int deviceWidth)
+    {
+        if (lowerFaceName(lf) != kClassicDialogFace || lf.lfItalic || deviceWidth != 0 || deviceHeight == 0)
+            return std::nullopt;
+        const auto& [face, strikes] = ClassicFace();
+        for (std::size_t i = 0; face && i < strikes.size(); ++i) {
+            const bool fits = deviceHeight < 0 ? strikes[i].ascent == -deviceHeight : strikes[i].height == deviceHeight;
+            if (!fits)
+                continue;
+            FontFace found;
+            found.face = face;
+            found.family = face->family_name ? face->family_name : "MS Sans Serif";
+            found.syntheticBold = wantsBold(lf);
+            found.strike = int(i);
+            return found;
+        }
+        return std::nullopt;
     }
 
     FontFace Resolve(const LOGFONT& lf)
@@ -225,8 +286,10 @@ RealizedFont& FontEngine::Realize(const LOGFONT& logFont, int deviceHeight, int 
 {
     m_impl->Start();
     auto [it, added] = m_impl->fonts.try_emplace(realizeKey(logFont, deviceHeight, deviceWidth));
-    if (added)
-        it->second = std::make_unique<RealizedFont>(m_impl->Resolve(logFont), logFont, deviceHeight, deviceWidth);
+    if (added) {
+        const std::optional<FontFace> classic = m_impl->ClassicFaceFor(logFont, deviceHeight, deviceWidth);
+        it->second = std::make_unique<RealizedFont>(classic ? *classic : m_impl->Resolve(logFont), logFont, deviceHeight, deviceWidth);
+    }
     return *it->second;
 }
 

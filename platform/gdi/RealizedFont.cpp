@@ -58,7 +58,11 @@ RealizedFont::RealizedFont(const FontFace& face, const LOGFONT& logFont, int dev
         m_size = nullptr;
     if (!m_size)
         m_face.face = nullptr;
-    ComputeMetrics(logFont, deviceHeight, deviceWidth);
+    if (m_face.face && m_face.strike >= 0)
+        ComputeStrikeMetrics();
+    else
+        ComputeMetrics(deviceHeight, deviceWidth);
+    ComputeCommonMetrics(logFont);
 }
 
 RealizedFont::~RealizedFont()
@@ -67,7 +71,7 @@ RealizedFont::~RealizedFont()
         FT_Done_Size(m_size);
 }
 
-void RealizedFont::ComputeMetrics(const LOGFONT& logFont, int deviceHeight, int deviceWidth)
+void RealizedFont::ComputeMetrics(int deviceHeight, int deviceWidth)
 {
     const VerticalUnits v = verticalUnits(m_face.face);
     const double cellUnits = v.ascent + v.descent;
@@ -99,9 +103,38 @@ void RealizedFont::ComputeMetrics(const LOGFONT& logFont, int deviceHeight, int 
     } else {
         tm.tmMaxCharWidth = em;
     }
-    m_strikeOutOffset = std::max(1, int(tm.tmAscent) / 3);
     tm.tmAveCharWidth = std::max(1, int(std::lround(naturalAverage * widthScale)));
-    if (m_face.syntheticBold)
+}
+
+// A size drawn as pictures keeps the size's own measures: the cell the pictures were drawn in,
+// and a character height that is the ascent, as the classic bitmap faces have it.
+void RealizedFont::ComputeStrikeMetrics()
+{
+    TEXTMETRIC& tm = m_metrics;
+    FT_Face face = m_face.face;
+    FT_Activate_Size(m_size);
+    FT_Select_Size(face, m_face.strike);
+    const FT_Size_Metrics& size = face->size->metrics;
+    tm.tmAscent = int(size.ascender >> 6);
+    tm.tmDescent = int(-size.descender >> 6);
+    tm.tmHeight = tm.tmAscent + tm.tmDescent;
+    tm.tmInternalLeading = tm.tmDescent;
+    tm.tmExternalLeading = 0;
+    int widest = 0;
+    for (int byte = 0x20; byte <= 0xFF; ++byte)
+        widest = std::max(widest, GlyphOf(static_cast<unsigned char>(byte)).advance);
+    tm.tmMaxCharWidth = widest;
+    tm.tmAveCharWidth = std::max(1, GlyphOf('x').advance);
+    m_underlineOffset = 1;
+    m_lineThickness = 1;
+}
+
+void RealizedFont::ComputeCommonMetrics(const LOGFONT& logFont)
+{
+    TEXTMETRIC& tm = m_metrics;
+    m_strikeOutOffset = std::max(1, int(tm.tmAscent) / 3);
+    // A bold picture's advance has its extra pixel already.
+    if (m_face.syntheticBold && m_face.strike < 0)
         tm.tmAveCharWidth += 1, tm.tmMaxCharWidth += 1;
     tm.tmWeight = logFont.lfWeight ? logFont.lfWeight : FW_NORMAL;
     tm.tmOverhang = 0;
@@ -130,15 +163,16 @@ void RealizedFont::Load(unsigned char byte)
     FT_Face face = m_face.face;
     FT_Activate_Size(m_size);
     const FT_UInt index = FT_Get_Char_Index(face, codePoint);
+    const bool strike = m_face.strike >= 0;
     FT_Int32 flags = m_monochrome ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_LIGHT;
-    if (m_face.syntheticBold || m_face.syntheticItalic)
+    if ((m_face.syntheticBold || m_face.syntheticItalic) && !strike)
         flags |= FT_LOAD_NO_BITMAP;
     if (FT_Load_Glyph(face, index, flags) != 0)
         return;
     FT_GlyphSlot slot = face->glyph;
     if (m_face.syntheticItalic)
         FT_GlyphSlot_Oblique(slot);
-    if (m_face.syntheticBold)
+    if (m_face.syntheticBold && !strike)
         FT_GlyphSlot_Embolden(slot);
     glyph.advance = int((slot->advance.x + 32) >> 6);
     if (FT_Render_Glyph(slot, m_monochrome ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0)
@@ -155,6 +189,26 @@ void RealizedFont::Load(unsigned char byte)
         for (int x = 0; x < glyph.width; ++x)
             out[x] = bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x / 8] >> (7 - x % 8)) & 1 ? 255 : 0) : row[x];
     }
+    if (strike && m_face.syntheticBold)
+        Embolden(glyph);
+}
+
+// A picture is made bold as the window system made its bitmap faces bold: every row is drawn
+// again one pixel to the right, and the character takes one pixel more.
+void RealizedFont::Embolden(Glyph& glyph)
+{
+    const int width = glyph.width + 1;
+    std::vector<uint8_t> coverage(std::size_t(width) * std::size_t(glyph.height), 0);
+    for (int y = 0; y < glyph.height; ++y)
+        for (int x = 0; x < glyph.width; ++x) {
+            const uint8_t ink = glyph.coverage[std::size_t(y) * std::size_t(glyph.width) + std::size_t(x)];
+            uint8_t* out = coverage.data() + std::size_t(y) * std::size_t(width) + std::size_t(x);
+            out[0] = std::max(out[0], ink);
+            out[1] = std::max(out[1], ink);
+        }
+    glyph.width = width;
+    glyph.coverage = std::move(coverage);
+    glyph.advance += 1;
 }
 
 } // namespace platform

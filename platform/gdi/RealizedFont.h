@@ -28,6 +28,9 @@ struct FontFace {
     std::string family;
     bool syntheticBold = false;
     bool syntheticItalic = false;
+    // A face of pictures drawn for a few sizes only is used at one of them: the index of that
+    // size in the face, or -1 for a scalable face.
+    int strike = -1;
 };
 
 class PLATFORM_API RealizedFont {
@@ -56,8 +59,11 @@ public:
     const std::string& Family() const { return m_face.family; }
 
 private:
-    void ComputeMetrics(const LOGFONT& logFont, int deviceHeight, int deviceWidth);
+    void ComputeMetrics(int deviceHeight, int deviceWidth);
+    void ComputeStrikeMetrics();
+    void ComputeCommonMetrics(const LOGFONT& logFont);
     void Load(unsigned char byte);
+    static void Embolden(Glyph& glyph);
 
     FontFace m_face;
     FT_SizeRec_* m_size = nullptr;

@@ -127,9 +127,38 @@ TEST(Fonts, FaceNamesMapToTheirKindOfFace)
         {"", "DejaVu Sans"},
     };
     for (const auto& c : cases) {
-        const LOGFONT lf = platform::MakeLogFont(-11, c.name);
-        EXPECT_EQ(platform::FontEngine::Instance().Realize(lf, -11, 0).Family(), c.family) << c.name;
+        const LOGFONT lf = platform::MakeLogFont(-12, c.name);
+        EXPECT_EQ(platform::FontEngine::Instance().Realize(lf, -12, 0).Family(), c.family) << c.name;
     }
+}
+
+// The classic dialog face is drawn as pictures at three sizes; at those it is used, bold made by
+// doubling each picture, and at every other size, or slanted, the scalable stand-in.
+TEST(Fonts, TheClassicDialogFaceServesItsOwnSizes)
+{
+    const struct {
+        int height;
+        int weight;
+        BYTE italic;
+        const char* family;
+        int cellHeight;
+    } cases[] = {
+        {-11, FW_NORMAL, 0, "MS Sans Serif", 13}, {13, FW_NORMAL, 0, "MS Sans Serif", 13},
+        {-13, FW_NORMAL, 0, "MS Sans Serif", 16}, {-16, FW_NORMAL, 0, "MS Sans Serif", 20},
+        {-11, FW_BOLD, 0, "MS Sans Serif", 13},   {-12, FW_NORMAL, 0, "DejaVu Sans", 14},
+        {-11, FW_NORMAL, 1, "DejaVu Sans", 13},
+    };
+    for (const auto& c : cases) {
+        LOGFONT lf = platform::MakeLogFont(c.height, "MS Sans Serif", c.weight);
+        lf.lfItalic = c.italic;
+        platform::RealizedFont& font = platform::FontEngine::Instance().Realize(lf, c.height, 0);
+        EXPECT_EQ(font.Family(), c.family) << c.height << ' ' << c.weight << ' ' << int(c.italic);
+        EXPECT_EQ(font.Metrics().tmHeight, c.cellHeight) << c.height << ' ' << c.weight << ' ' << int(c.italic);
+    }
+    LOGFONT regular = platform::MakeLogFont(-11, "MS Sans Serif");
+    LOGFONT bold = platform::MakeLogFont(-11, "MS Sans Serif", FW_BOLD);
+    EXPECT_EQ(platform::FontEngine::Instance().Realize(bold, -11, 0).Advance('H'),
+              platform::FontEngine::Instance().Realize(regular, -11, 0).Advance('H') + 1);
 }
 
 TEST(Fonts, RealizedFontsAreSharedPerFaceSizeAndStyle)
