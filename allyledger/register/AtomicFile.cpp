@@ -1,6 +1,8 @@
 #include "AtomicFile.h"
 
 #include <cerrno>
+#include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,17 +23,56 @@ FileSystem& SystemFileSystem()
 
 namespace {
 
+std::string folderOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
 // Makes the rename itself durable. The new file is in place already, so a failure here
 // changes nothing that the caller could act on.
 void syncFolderOf(FileSystem& fileSystem, const std::string& path)
 {
-    const auto slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
     fileSystem.Sync(fd);
     ::close(fd);
+}
+
+// The process whose id a temporary carries, when the name is one of this file's temporaries.
+pid_t writerOf(const std::string& name, const std::string& prefix)
+{
+    constexpr std::string_view suffix = ".tmp";
+    if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return 0;
+    const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    return pid_t(std::stol(digits));
+}
+
+// A save that was killed, or that met a full disk in a process that then died, leaves its
+// temporary beside the file. Those of processes that are gone are removed; a living writer's,
+// another host's that shares the folder, is left alone.
+void removeLeftoverTemporaries(const std::string& path)
+{
+    const std::string folder = folderOf(path);
+    const auto slash = path.find_last_of('/');
+    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".";
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const pid_t writer = writerOf(entry->d_name, prefix);
+        if (writer <= 0)
+            continue;
+        const bool gone = writer == ::getpid() || (::kill(writer, 0) != 0 && errno == ESRCH);
+        if (gone)
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
 }
 
 } // namespace
@@ -42,6 +83,7 @@ AtomicFileWriter::AtomicFileWriter(const char* path, FileSystem& fileSystem)
       // The process id keeps two hosts that share a folder from writing the same temporary.
       m_temporary(m_path + "." + std::to_string(::getpid()) + ".tmp")
 {
+    removeLeftoverTemporaries(m_path);
     m_fd = m_fileSystem.Open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (m_fd < 0) {
         m_temporary.clear();

@@ -27,7 +27,8 @@ FileSystem& SystemFileSystem();
 // Writes the new contents of the file at path into a temporary file beside it; Commit puts
 // them in place. Until Commit succeeds the old file (or its absence) stays as it was, and a
 // writer that is not committed removes its temporary file. The new file keeps the old one's
-// permission bits.
+// permission bits. A new writer first removes the temporaries that writers of processes now
+// gone (killed half way) left beside the file.
 class AtomicFileWriter {
 public:
     AtomicFileWriter(const char* path, FileSystem& fileSystem = SystemFileSystem());
