@@ -223,6 +223,29 @@ void Automation::Queue(std::string description, std::function<void()> action)
     QueueEvent(std::move(event));
 }
 
+void Automation::QueueLook(std::string description, std::function<void()> action)
+{
+    InputEvent event;
+    event.kind = InputEvent::Kind::Action;
+    event.look = TRUE;
+    event.description = std::move(description);
+    event.action = std::move(action);
+    QueueEvent(std::move(event));
+}
+
+int Automation::RunLeadingLooks()
+{
+    int count = 0;
+    auto& queue = MessageQueue::Instance();
+    while (auto event = queue.TakeNextEventIf([](const InputEvent& e) { return e.kind == InputEvent::Kind::Action && e.look; })) {
+        EventLog::Instance().Add("action: " + event->description);
+        if (event->action)
+            event->action();
+        ++count;
+    }
+    return count;
+}
+
 HWND Automation::FindControl(int id, HWND within)
 {
     HWND root = within ? within : GetActiveWindow();

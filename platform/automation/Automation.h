@@ -59,6 +59,11 @@ public:
     // active window (a dialog opened meanwhile) when no window is given, at the moment the
     // action is reached. Other layers add their own actions with Queue.
     void Queue(std::string description, std::function<void()> action);
+    // An action that only looks at the windows (a screenshot, a list of windows). It runs in
+    // turn like any action, and also inside a message box, which takes no other queued input:
+    // a box runs the looks that are next in the queue while it is up (RunLeadingLooks).
+    void QueueLook(std::string description, std::function<void()> action);
+    int RunLeadingLooks();
     void SetControlText(int id, std::string text, HWND within = nullptr);
     void ClickButton(int id, HWND within = nullptr);
     void FocusControl(int id, HWND within = nullptr);
@@ -87,12 +92,15 @@ public:
     static HWND FindByClass(const char* className, HWND within = nullptr);
     static HWND FindByTitle(const char* title, HWND within = nullptr);
     static std::vector<HWND> FindAll(const std::function<BOOL(HWND)>& match);
+    // The visible top-level windows (frames, popups, dialogs, message boxes), bottom first.
+    static std::vector<HWND> TopLevelWindows();
 
     // Pictures: a window with its children, or the screen; PNG files through the graphics layer.
     static Surface Capture(HWND hwnd);
     // The texts the windows inside hwnd draw when painted anew, window by window in z-order,
-    // each window's from top to bottom and left to right.
-    static std::vector<std::string> DrawnText(HWND hwnd);
+    // each window's from top to bottom and left to right; with withOwn, first those that hwnd
+    // draws itself in its client area (a message box's text).
+    static std::vector<std::string> DrawnText(HWND hwnd, BOOL withOwn = FALSE);
     static BOOL Screenshot(HWND hwnd, const std::string& path);
     static BOOL ScreenshotScreen(const std::string& path);
 
@@ -101,6 +109,8 @@ public:
     BOOL LogContains(const std::string& text) const;
     void ClearLog();
     void Note(std::string line);
+    // Receives every log line as it is added, so a host can show it in the order things happen.
+    void SetLogSink(std::function<void(const std::string&)> sink);
     std::optional<std::string> ClipboardText() const;
     BOOL SetClipboardText(const std::string& text);
 

@@ -24,6 +24,16 @@ std::vector<HWND> Automation::FindAll(const std::function<BOOL(HWND)>& match)
     return found;
 }
 
+std::vector<HWND> Automation::TopLevelWindows()
+{
+    std::vector<HWND> windows;
+    for (HWND hwnd = GetTopWindow(nullptr); hwnd; hwnd = GetWindow(hwnd, GW_HWNDNEXT))
+        if (IsWindowVisible(hwnd))
+            windows.push_back(hwnd);
+    std::reverse(windows.begin(), windows.end());
+    return windows;
+}
+
 static HWND FindFirst(HWND within, const std::function<BOOL(const WindowRecord&)>& match)
 {
     auto found = Automation::FindAll([&](HWND hwnd) {
@@ -49,7 +59,7 @@ HWND Automation::FindByTitle(const char* title, HWND within)
 
 Surface Automation::Capture(HWND hwnd) { return ComposeWindow(hwnd); }
 
-std::vector<std::string> Automation::DrawnText(HWND hwnd)
+std::vector<std::string> Automation::DrawnText(HWND hwnd, BOOL withOwn)
 {
     if (!IsWindow(hwnd))
         return {};
@@ -58,13 +68,20 @@ std::vector<std::string> Automation::DrawnText(HWND hwnd)
     ComposeWindow(hwnd);
     // The windows inside hwnd, in z-order, by the surface they paint into.
     std::map<const Surface*, std::size_t> order;
-    const auto inside = FindAll([&](HWND h) { return IsChild(hwnd, h); });
+    std::vector<HWND> inside = FindAll([&](HWND h) { return IsChild(hwnd, h); });
+    if (withOwn)
+        inside.insert(inside.begin(), hwnd);
     for (std::size_t i = 0; i < inside.size(); ++i)
         if (const WindowRecord* record = FindWindowRecord(inside[i]))
             order[&record->surface] = i;
+    // The window's own caption is drawn into its surface too, but is no text it shows.
+    const WindowRecord* self = FindWindowRecord(hwnd);
+    auto inOwnClientArea = [&](const platform::DrawnText& text) {
+        return self && (text.target != &self->surface || self->laidOutClient.PtInRect(text.box.TopLeft()));
+    };
     std::vector<const platform::DrawnText*> texts;
     for (const platform::DrawnText& text : recorder.Texts())
-        if (order.count(text.target))
+        if (order.count(text.target) && inOwnClientArea(text))
             texts.push_back(&text);
     std::stable_sort(texts.begin(), texts.end(), [&](const platform::DrawnText* a, const platform::DrawnText* b) {
         const auto wa = order[a->target], wb = order[b->target];
@@ -98,6 +115,7 @@ const std::vector<std::string>& Automation::Log() const { return EventLog::Insta
 BOOL Automation::LogContains(const std::string& text) const { return EventLog::Instance().Contains(text); }
 void Automation::ClearLog() { EventLog::Instance().Clear(); }
 void Automation::Note(std::string line) { EventLog::Instance().Add(std::move(line)); }
+void Automation::SetLogSink(std::function<void(const std::string&)> sink) { EventLog::Instance().SetSink(std::move(sink)); }
 std::optional<std::string> Automation::ClipboardText() const { return Clipboard::Instance().Text(); }
 BOOL Automation::SetClipboardText(const std::string& text) { return Clipboard::Instance().SetText(text); }
 

@@ -22,6 +22,9 @@ struct InputEvent {
     int value = 0;            // virtual key, character or wheel delta
     DWORD milliseconds = 0;   // clock steps
     BOOL continuation = FALSE;
+    // An action that only looks at the windows (a screenshot); a message box, which takes no
+    // other input, runs such actions while it is up.
+    BOOL look = FALSE;
     std::string description; // actions
     std::function<void()> action;
 };

@@ -72,6 +72,15 @@ void MessageQueue::DropInput()
     m_input.clear();
 }
 
+std::optional<InputEvent> MessageQueue::TakeNextEventIf(const std::function<BOOL(const InputEvent&)>& wanted)
+{
+    if (!m_input.empty() || m_events.empty() || !wanted(m_events.front()))
+        return std::nullopt;
+    InputEvent event = std::move(m_events.front());
+    m_events.pop_front();
+    return event;
+}
+
 static BOOL Matches(const MSG& msg, HWND filter, UINT filterMin, UINT filterMax)
 {
     if (filter && msg.hwnd != filter)

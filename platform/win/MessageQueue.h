@@ -4,6 +4,8 @@
 #pragma once
 
 #include <deque>
+#include <functional>
+#include <optional>
 
 #include "InputEvent.h"
 
@@ -26,6 +28,9 @@ public:
     void QueueInput(InputEvent event) { m_events.push_back(std::move(event)); }
     std::size_t PendingInput() const { return m_events.size() + m_input.size(); }
     void DropInput();
+    // Takes the next queued event when `wanted` accepts it and no message of an earlier event
+    // still waits, so that it is the very next thing a loop would do.
+    std::optional<InputEvent> TakeNextEventIf(const std::function<BOOL(const InputEvent&)>& wanted);
     // Messages that input produced, routed but not yet taken.
     void AddInputMessage(const MSG& msg) { m_input.push_back(msg); }
 
