@@ -8,6 +8,7 @@
 #include "Host.h"
 #include "Session.h"
 #include "SettingsWindow.h"
+#include "Words.h"
 #include "platform/automation/Automation.h"
 #include "platform/framework/ControlActions.h"
 
@@ -28,32 +29,57 @@ int keyCode(const std::string& name)
     return 0;
 }
 
-Result queueAction(const CommandLine& c)
+constexpr const char* kQueueUsage =
+    "usage: queue set-text ID [TEXT] | click ID | focus ID | tick ID ITEM | untick ID ITEM | pick ID ITEM | radio ID | "
+    "key enter|esc|tab|up|down|left|right|delete|backspace | type TEXT | screenshot FILE [TITLE] | windows";
+
+Result queueAction(Host& host, const CommandLine& c)
 {
     auto& automation = platform::Automation::Instance();
     const auto& w = c.words;
-    const std::string what = w.empty() ? "" : w[0];
-    auto id = [&] { return std::stoi(w.at(1)); };
-    auto text = [&] { return w.size() > 2 ? w[2] : std::string(); };
-    if (what == "set-text" && w.size() >= 2)
-        automation.SetControlText(id(), text());
-    else if (what == "click" && w.size() == 2)
-        automation.ClickButton(id());
-    else if (what == "focus" && w.size() == 2)
-        automation.FocusControl(id());
-    else if ((what == "tick" || what == "untick") && w.size() == 3)
-        platform::ControlActions::TickItem(id(), text(), what == "tick");
-    else if (what == "pick" && w.size() == 3)
-        platform::ControlActions::PickComboItem(id(), text());
-    else if (what == "radio" && w.size() == 2)
-        platform::ControlActions::PickRadio(id());
-    else if (what == "key" && w.size() == 2 && keyCode(w[1]))
+    if (w.empty())
+        return kQueueUsage;
+    const std::string& what = w[0];
+    if (what == "screenshot" || what == "windows")
+        return QueueLook(host, c);
+    if (what == "key") {
+        if (w.size() != 2 || !keyCode(w[1]))
+            return kQueueUsage;
         automation.Key(keyCode(w[1]));
-    else if (what == "type" && w.size() == 2)
+        return std::nullopt;
+    }
+    if (what == "type") {
+        if (w.size() != 2)
+            return kQueueUsage;
         automation.Type(w[1]);
+        return std::nullopt;
+    }
+    // The other actions name a control by its id; some take a text or an item after it.
+    const bool takesText = what == "set-text";
+    const bool takesItem = what == "tick" || what == "untick" || what == "pick";
+    const bool takesIdOnly = what == "click" || what == "focus" || what == "radio";
+    if (!(takesText || takesItem || takesIdOnly))
+        return kQueueUsage;
+    const std::size_t words = w.size();
+    if ((takesIdOnly && words != 2) || (takesItem && words != 3) || (takesText && words != 2 && words != 3))
+        return kQueueUsage;
+    const WholeNumber id = ParseWholeNumber(w[1], "a control id", 1, 65535);
+    if (!id.problem.empty())
+        return id.problem;
+    const int control = int(id.value);
+    const std::string text = words > 2 ? w[2] : std::string();
+    if (what == "set-text")
+        automation.SetControlText(control, text);
+    else if (what == "click")
+        automation.ClickButton(control);
+    else if (what == "focus")
+        automation.FocusControl(control);
+    else if (what == "radio")
+        platform::ControlActions::PickRadio(control);
+    else if (what == "pick")
+        platform::ControlActions::PickComboItem(control, text);
     else
-        return "usage: queue set-text ID [TEXT] | click ID | focus ID | tick ID ITEM | untick ID ITEM | pick ID ITEM | "
-               "radio ID | key enter|esc|tab|up|down|left|right|delete|backspace | type TEXT";
+        platform::ControlActions::TickItem(control, text, what == "tick");
     return std::nullopt;
 }
 
@@ -74,8 +100,9 @@ void AddAutomationCommands(Session& session)
 {
     Host& host = session.GetHost();
     session.Add("queue", {"queue ACTION ...", "queues input for the next dialog: set-text ID TEXT, click ID, focus ID, tick ID ITEM, "
-                                              "untick ID ITEM, pick ID ITEM, radio ID, key NAME, type TEXT",
-                          queueAction});
+                                              "untick ID ITEM, pick ID ITEM, radio ID, key NAME, type TEXT; and looks taken "
+                                              "while it is up: screenshot FILE [TITLE], windows",
+                          [&host](const CommandLine& c) { return queueAction(host, c); }});
     session.Add("answer", {"answer ok|cancel|yes|no", "queues the answer to the next message box", answer});
 
     auto settings = std::make_shared<std::unique_ptr<SettingsWindow>>();
@@ -88,12 +115,10 @@ void AddAutomationCommands(Session& session)
                                       if (!window.Open())
                                           return "cannot open the settings window";
                                       for (auto& plugin : host.Plugins()) {
-                                          if (!plugin->Entry().CreateConfig)
-                                              continue;
                                           CMapStringToString map = host.GetWorld().CurrentGameMap();
                                           map["TreeCtrl"] = std::to_string(reinterpret_cast<intptr_t>(&window.Tree())).c_str();
                                           map["Item"] = std::to_string(reinterpret_cast<intptr_t>(window.PluginsItem())).c_str();
-                                          plugin->Entry().CreateConfig(map);
+                                          host.Call(*plugin, &EntryPoints::CreateConfig, map);
                                       }
                                       for (const auto& page : window.Pages())
                                           host.Out() << "settings page: " << page.name << '\n';
@@ -117,11 +142,10 @@ void AddAutomationCommands(Session& session)
                                         host.Out() << "host: the page " << refused << " refused its values; the window stays open\n";
                                         return std::nullopt;
                                     }
-                                    for (auto& plugin : host.Plugins())
-                                        if (plugin->Entry().OnOK) {
-                                            CMapStringToString map = host.GetWorld().CurrentGameMap();
-                                            plugin->Entry().OnOK(map);
-                                        }
+                                    for (auto& plugin : host.Plugins()) {
+                                        CMapStringToString map = host.GetWorld().CurrentGameMap();
+                                        host.Call(*plugin, &EntryPoints::OnOK, map);
+                                    }
                                     (*settings)->DestroyWindow();
                                     settings->reset();
                                     return std::nullopt;

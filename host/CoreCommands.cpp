@@ -13,8 +13,7 @@ void printPlugin(Host& host, Plugin& plugin)
     std::ostream& out = host.Out();
     out << "plug-in " << plugin.Name() << '\n';
     CMapStringToString about;
-    if (plugin.Entry().OnAbout)
-        plugin.Entry().OnAbout(about);
+    host.Call(plugin, &EntryPoints::OnAbout, about);
     about.ForEach([&](const CString& key, const CString& value) { out << "  about " << key << ": " << Shown(value) << '\n'; });
     plugin.Registration().ForEach(
         [&](const CString& key, const CString& value) { out << "  registers " << key << " = " << Shown(value) << '\n'; });
@@ -46,11 +45,17 @@ void AddCoreCommands(Session& session)
                                   [&host](const CommandLine& command) -> std::optional<std::string> {
                                       if (command.words.empty())
                                           return "usage: write-setting NAME VALUE";
-                                      const std::string& name = command.words[0];
-                                      const std::string value = command.rest.substr(name.size());
-                                      host.Settings().Set(name, value.empty() ? value : value.substr(value.find_first_not_of(" \t")));
-                                      return host.Settings().Save();
+                                      host.Settings().Set(command.words[0], command.TextAfterWords(1));
+                                      host.SaveSettings();
+                                      return std::nullopt;
                                   }});
+    session.Add("trace", {"trace on|off", "prints every entry point the host calls and every request a plug-in sends, with its answer",
+                          [&host](const CommandLine& command) -> std::optional<std::string> {
+                              if (command.words.size() != 1 || (command.words[0] != "on" && command.words[0] != "off"))
+                                  return "usage: trace on|off";
+                              host.SetTrace(command.words[0] == "on");
+                              return std::nullopt;
+                          }});
     session.Add("echo", {"echo TEXT", "prints the text", [&host](const CommandLine& command) {
                              host.Out() << command.rest << '\n';
                              return std::optional<std::string>();

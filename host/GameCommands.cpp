@@ -7,6 +7,7 @@
 
 #include "Host.h"
 #include "Session.h"
+#include "Words.h"
 
 namespace refhost {
 
@@ -28,11 +29,11 @@ std::vector<CStringArray> raceTable(Host& host)
         row[0] = race.c_str();
         for (auto& plugin : host.Plugins()) {
             CString id;
-            if (!plugin->Registration().Lookup(hookKey, id) || !plugin->Entry().OnTableProcessor)
+            if (!plugin->Registration().Lookup(hookKey, id))
                 continue;
             CMapStringToString map = host.GetWorld().CurrentGameMap();
             map["ID"] = id;
-            plugin->Entry().OnTableProcessor(map, row);
+            host.Call(*plugin, &EntryPoints::OnTableProcessor, map, row);
         }
         rows.push_back(row);
     }
@@ -64,15 +65,13 @@ void printRaceTable(Host& host)
     }
 }
 
-// Sends an event to every plug-in that has the entry point.
-template <class Entry>
-void broadcast(Host& host, Entry entry, CMapStringToString& map)
+// Sends an event to every plug-in that has the entry point, each with a map of its own.
+void broadcast(Host& host, MapEntry EntryPoints::*entry, const CMapStringToString& map)
 {
-    for (auto& plugin : host.Plugins())
-        if (auto fn = plugin->Entry().*entry) {
-            CMapStringToString copy = map;
-            fn(copy);
-        }
+    for (auto& plugin : host.Plugins()) {
+        CMapStringToString copy = map;
+        host.Call(*plugin, entry, copy);
+    }
 }
 
 Result needGame(Host& host)
@@ -92,7 +91,7 @@ void AddGameCommands(Session& session)
                                [&host, &session](const CommandLine& c) -> Result {
                                    if (c.words.size() != 1)
                                        return "usage: load-games FILE";
-                                   return host.GetWorld().Load(session.Resolve(c.words[0]));
+                                   return host.GetWorld().Load(session.Resolve(c.words[0]), c.words[0]);
                                }});
     session.Add("games", {"games", "lists the games", [&host, &world](const CommandLine&) -> Result {
                               for (const auto& game : world.Games())
@@ -129,8 +128,19 @@ void AddGameCommands(Session& session)
                                   [&host, &world](const CommandLine& c) -> Result {
                                       if (auto problem = needGame(host))
                                           return problem;
+                                      if (c.words.size() > 1)
+                                          return "usage: report-loaded [TURN]";
                                       Game& game = *world.Current();
-                                      game.turn = c.words.empty() ? game.turn + 1 : std::stoi(c.words[0]);
+                                      long long turn = game.turn + 1;
+                                      if (!c.words.empty()) {
+                                          const WholeNumber given = ParseWholeNumber(c.words[0], "a turn", 0, kLastTurn);
+                                          if (!given.problem.empty())
+                                              return given.problem;
+                                          turn = given.value;
+                                      }
+                                      if (turn > kLastTurn)
+                                          return "the game is at its last turn " + std::to_string(kLastTurn);
+                                      game.turn = int(turn);
                                       CMapStringToString map = world.CurrentGameMap();
                                       broadcast(host, &EntryPoints::OnReportLoaded, map);
                                       return std::nullopt;
@@ -148,13 +158,23 @@ void AddGameCommands(Session& session)
                                      return std::nullopt;
                                  }});
     session.Add("select-fromto", {"select-fromto ROW|none", "selects a row of the From/To list, counting from 1",
-                                  [&world](const CommandLine& c) -> Result {
+                                  [&host, &world](const CommandLine& c) -> Result {
                                       if (c.words.size() != 1)
                                           return "usage: select-fromto ROW|none";
-                                      if (c.words[0] == "none")
+                                      if (c.words[0] == "none") {
                                           world.selectedFromTo.reset();
-                                      else
-                                          world.selectedFromTo = std::size_t(std::max(1, std::stoi(c.words[0])) - 1);
+                                          return std::nullopt;
+                                      }
+                                      if (auto problem = needGame(host))
+                                          return problem;
+                                      const std::size_t rows = world.Current()->fromTo.size();
+                                      if (rows == 0)
+                                          return "the From/To list of " + world.Current()->name + " is empty";
+                                      const WholeNumber row = ParseWholeNumber(c.words[0], "a row of the From/To list", 1,
+                                                                               static_cast<long long>(rows));
+                                      if (!row.problem.empty())
+                                          return row.problem;
+                                      world.selectedFromTo = std::size_t(row.value - 1);
                                       return std::nullopt;
                                   }});
     session.Add("select-planet", {"select-planet NUMBER", "selects a planet of the current game and tells the plug-ins",

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "platform/automation/Automation.h"
+#include "platform/framework/MessageBox.h"
 #include "platform/framework/MDIFrameWnd.h"
 #include "platform/framework/WinApp.h"
 
@@ -26,6 +27,7 @@ Host::Host(std::ostream& out, std::ostream& err) : m_out(out), m_err(err)
     s_current = this;
     ServeRegistry();
     ServeGames();
+    WatchEvents();
 }
 
 Host::~Host()
@@ -34,6 +36,8 @@ Host::~Host()
     if (m_mainFrame && ::IsWindow(m_mainFrame->GetSafeHwnd()))
         m_mainFrame->DestroyWindow();
     m_plugins.clear();
+    platform::Automation::Instance().SetLogSink(nullptr);
+    platform::SetMessageBoxObserver(nullptr);
     if (s_current == this)
         s_current = nullptr;
 }
@@ -49,9 +53,12 @@ std::optional<std::string> Host::Start(const Options& options)
     }
     // The host's folder always has a PLUGINS folder: the pact file is kept there.
     fs::create_directories("PLUGINS", error);
-    m_settings = std::make_unique<SettingsStore>(kSettingsFile);
-    if (auto problem = m_settings->Load())
-        return problem;
+    // The store is kept only once it was read whole; before that, nothing may write it back.
+    auto settings = std::make_unique<SettingsStore>(kSettingsFile, options.settingsWrite);
+    if (auto problem = settings->Load())
+        return *problem + "; the settings file is left as it is";
+    m_settings = std::move(settings);
+    m_trace = options.trace;
     CreateMainFrame();
     const std::string folder = options.pluginFolder.empty() ? "PLUGINS" : options.pluginFolder;
     if (!fs::is_directory(folder, error))
@@ -88,30 +95,31 @@ void Host::CreateMainFrame()
     Idle();
 }
 
-void Host::Idle()
+void Host::Idle() { platform::Automation::Instance().RunUntilIdle(); }
+
+// What the user would see of the window system's doings is printed the moment it happens, so it
+// comes before what it causes (a dialog's end before the orders that its OK sends).
+void Host::WatchEvents()
 {
-    auto& automation = platform::Automation::Instance();
-    automation.RunUntilIdle();
-    const auto& log = automation.Log();
-    for (; m_logSeen < log.size(); ++m_logSeen) {
-        const std::string& line = log[m_logSeen];
+    platform::Automation::Instance().SetLogSink([this](const std::string& line) {
         if (line.rfind("message box", 0) == 0 || line.find(": ended with") != std::string::npos ||
             line.find("input ran dry") != std::string::npos)
-            m_out << "host: " << Shown(line) << '\n';
-    }
+            m_out << "host: " << Shown(line.c_str()) << '\n';
+    });
+    // A message box takes no queued input, but the looks queued for it (a screenshot, the list
+    // of windows) are taken while it is up.
+    platform::SetMessageBoxObserver([](HWND) { platform::Automation::Instance().RunLeadingLooks(); });
 }
 
 void Host::InitializePlugin(Plugin& plugin)
 {
-    const auto& entry = plugin.Entry();
-    if (entry.OnLoad)
-        entry.OnLoad();
+    Call(plugin, &EntryPoints::OnLoad);
     CMapStringToString map;
     map["MainFrame"] = std::to_string(reinterpret_cast<intptr_t>(m_mainFrame->GetSafeHwnd())).c_str();
     map["DataManager"] = std::to_string(reinterpret_cast<intptr_t>(&Host::Callback)).c_str();
     map["EventMask"] = "65535";
     map["MainFramePtr"] = std::to_string(reinterpret_cast<intptr_t>(m_mainFrame)).c_str();
-    entry.OnInitialize(map);
+    Call(plugin, &EntryPoints::OnInitialize, map);
     for (const char* key : kInitKeys)
         map.RemoveKey(key);
     plugin.Registration() = map;
@@ -123,16 +131,31 @@ void Host::Stop()
         return;
     m_stopped = true;
     for (auto& plugin : m_plugins)
-        if (plugin->Entry().OnClose)
-            plugin->Entry().OnClose();
+        Call(*plugin, &EntryPoints::OnClose);
     Idle();
-    if (auto problem = m_settings->Save())
-        m_err << "refhost: " << *problem << '\n';
+    SaveSettings();
+}
+
+bool Host::SaveSettings()
+{
+    const auto problem = m_settings->Save();
+    // A full disk would otherwise be reported at every setting a plug-in writes: it is told
+    // once, and once more if refhost has to close without the settings saved.
+    m_out.flush();
+    if (problem && m_stopped)
+        m_err << "refhost: closing without saving the settings in " << *problem << '\n';
+    else if (problem && !m_settingsUnsaved)
+        m_err << "refhost: cannot save the settings in " << *problem
+              << "; they are kept, and saved at the next change or when refhost closes\n";
+    else if (!problem && m_settingsUnsaved)
+        m_out << "host: the settings are saved in " << m_settings->Path() << " again\n";
+    m_settingsUnsaved = problem.has_value();
+    return !problem;
 }
 
 void Host::Serve(const std::string& function, HostFunction handler) { m_functions[function] = std::move(handler); }
 
-void Host::Answer(CMapStringToString& request)
+void Host::Dispatch(CMapStringToString& request)
 {
     CString function;
     if (!request.Lookup("Function", function)) {
@@ -172,9 +195,9 @@ void Host::ServeRegistry()
     Serve("WriteRegistry", [this](CMapStringToString& request) {
         const CString name = request["Name"];
         m_settings->Set(name.str(), request[name].str());
-        // Written at once, so that a setting survives a host that does not close cleanly.
-        if (auto problem = m_settings->Save())
-            m_err << "refhost: " << *problem << '\n';
+        // Written at once, so that a setting survives a host that does not close cleanly. A
+        // failed save is the host's to report: the setting itself is kept.
+        SaveSettings();
         request["LastError"] = "";
     });
 }

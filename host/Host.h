@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Plugin.h"
@@ -19,6 +20,8 @@ namespace refhost {
 struct Options {
     std::string home;          // folder the host runs in; empty: the current directory
     std::string pluginFolder;  // empty: PLUGINS under the home folder
+    bool trace = false;        // trace from the start, loading and initialising included
+    SettingsStore::WriteFunction settingsWrite;  // how the settings reach the disk; none: write(2)
 };
 
 }  // namespace refhost
@@ -37,10 +40,23 @@ public:
     Host& operator=(const Host&) = delete;
 
     // Enters the home folder, reads the settings and loads every plug-in. An error text when
-    // the host cannot run at all (a missing plug-in folder, an unreadable settings store).
+    // the host cannot run at all (a missing plug-in folder, an unreadable settings store); a
+    // settings store that was not read whole is never written.
     std::optional<std::string> Start(const Options& options);
     // Tells every plug-in that the host closes, then writes the settings store.
     void Stop();
+    // Writes the settings store. A failure is reported once, until a save succeeds again.
+    bool SaveSettings();
+
+    // Calls an entry point of a plug-in, traced when the trace is on. False when the plug-in
+    // does not export it.
+    bool Call(Plugin& plugin, PlainEntry EntryPoints::*entry);
+    bool Call(Plugin& plugin, MapEntry EntryPoints::*entry, CMapStringToString& map);
+    bool Call(Plugin& plugin, RowEntry EntryPoints::*entry, CMapStringToString& map, CStringArray& row);
+    // The trace prints every entry point the host calls and every request a plug-in sends, with
+    // its answer, nested as the calls are.
+    void SetTrace(bool on) { m_trace = on; }
+    bool Tracing() const { return m_trace; }
 
     // The function the host answers for a request's "Function".
     void Serve(const std::string& function, HostFunction handler);
@@ -50,12 +66,16 @@ public:
     World& GetWorld() { return m_world; }
     // The host's main window, in which the plug-ins open their windows.
     CMDIFrameWnd* MainFrame() { return m_mainFrame; }
-    // Lets every queued message and input be handled (windows paint, posted closes happen), then
-    // prints what the user saw meanwhile: message boxes, and dialogs that ended.
+    // Lets every queued message and input be handled (windows paint, posted closes happen).
+    // What the user sees meanwhile (message boxes, dialogs that end) is printed as it happens.
     void Idle();
     std::vector<std::unique_ptr<Plugin>>& Plugins() { return m_plugins; }
     Plugin* FindPlugin(const std::string& name);
     std::ostream& Out() { return m_out; }
+    // A problem met by queued input after its command had ended; the command running then
+    // reports it.
+    void ReportLate(std::string problem) { if (!m_lateProblem) m_lateProblem = std::move(problem); }
+    std::optional<std::string> TakeLateProblem() { return std::exchange(m_lateProblem, std::nullopt); }
     std::ostream& Err() { return m_err; }
 
     // The one host whose callback the plug-ins hold.
@@ -68,6 +88,10 @@ private:
     void ServeRegistry();
     void ServeGames();
     void CreateMainFrame();
+    void WatchEvents();
+    void Dispatch(CMapStringToString& request);
+    std::ostream& Trace();
+    std::string Indent() const { return std::string(2 * std::size_t(m_depth), ' '); }
 
     std::ostream& m_out;
     std::ostream& m_err;
@@ -77,7 +101,10 @@ private:
     std::vector<std::unique_ptr<Plugin>> m_plugins;
     std::map<std::string, HostFunction> m_functions;
     bool m_stopped = false;
-    std::size_t m_logSeen = 0;
+    bool m_settingsUnsaved = false;  // the last save failed and was reported
+    bool m_trace = false;
+    int m_depth = 0;                 // calls and requests under way, for the trace
+    std::optional<std::string> m_lateProblem;
     static Host* s_current;
 };
 

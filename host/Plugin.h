@@ -8,23 +8,37 @@
 
 namespace refhost {
 
+// One entry point: its name, for messages and the trace, and the function, null when the
+// library does not export it.
+template <class Function>
+struct EntryPoint {
+    const char* name;
+    Function function = nullptr;
+    explicit operator bool() const { return function != nullptr; }
+};
+
+using PlainEntry = EntryPoint<void (*)()>;
+using MapEntry = EntryPoint<void (*)(CMapStringToString&)>;
+using RowEntry = EntryPoint<void (*)(CMapStringToString&, CStringArray&)>;
+using FilterEntry = EntryPoint<int (*)(CMapStringToString&, CStringArray&)>;
+
 struct EntryPoints {
-    void (*OnLoad)() = nullptr;
-    void (*OnInitialize)(CMapStringToString&) = nullptr;
-    void (*OnClose)() = nullptr;
-    void (*OnDataChanged)(CMapStringToString&) = nullptr;
-    void (*OnGamesListModified)(CMapStringToString&) = nullptr;
-    void (*OnTurnChanged)(CMapStringToString&) = nullptr;
-    void (*OnReportLoaded)(CMapStringToString&) = nullptr;
-    void (*OnUserCommand)(CMapStringToString&) = nullptr;
-    void (*OnPlanetChanged)(CMapStringToString&) = nullptr;
-    void (*OnAbout)(CMapStringToString&) = nullptr;
-    void (*OnTableProcessor)(CMapStringToString&, CStringArray&) = nullptr;
-    int (*OnTableFilter)(CMapStringToString&, CStringArray&) = nullptr;
-    void (*OnCallFunction)(CMapStringToString&, CStringArray&) = nullptr;
-    void (*OnActivate)(CMapStringToString&) = nullptr;
-    void (*CreateConfig)(CMapStringToString&) = nullptr;
-    void (*OnOK)(CMapStringToString&) = nullptr;
+    PlainEntry OnLoad{"OnLoad"};
+    MapEntry OnInitialize{"OnInitialize"};
+    PlainEntry OnClose{"OnClose"};
+    MapEntry OnDataChanged{"OnDataChanged"};
+    MapEntry OnGamesListModified{"OnGamesListModified"};
+    MapEntry OnTurnChanged{"OnTurnChanged"};
+    MapEntry OnReportLoaded{"OnReportLoaded"};
+    MapEntry OnUserCommand{"OnUserCommand"};
+    MapEntry OnPlanetChanged{"OnPlanetChanged"};
+    MapEntry OnAbout{"OnAbout"};
+    RowEntry OnTableProcessor{"OnTableProcessor"};
+    FilterEntry OnTableFilter{"OnTableFilter"};
+    RowEntry OnCallFunction{"OnCallFunction"};
+    MapEntry OnActivate{"OnActivate"};
+    MapEntry CreateConfig{"CreateConfig"};
+    MapEntry OnOK{"OnOK"};
 };
 
 class Plugin {
@@ -41,6 +55,7 @@ public:
     const std::string& Path() const { return m_path; }
     // The file name without "lib" and ".so": the name the user knows the plug-in by.
     const std::string& Name() const { return m_name; }
+    // Entry points are called through Host::Call, which traces them.
     const EntryPoints& Entry() const { return m_entry; }
     CMapStringToString& Registration() { return m_registration; }
     const CMapStringToString& Registration() const { return m_registration; }

@@ -71,35 +71,33 @@ Result sendEvent(Host& host, const CommandLine& c)
     Plugin* plugin = host.FindPlugin(c.words[0]);
     if (!plugin)
         return "no plug-in named '" + c.words[0] + "'";
-    const EntryPoints& e = plugin->Entry();
-    const std::pair<const char*, void (*EntryPoints::*)(CMapStringToString&)> entries[] = {
-        {"OnInitialize", &EntryPoints::OnInitialize},     {"OnDataChanged", &EntryPoints::OnDataChanged},
-        {"OnGamesListModified", &EntryPoints::OnGamesListModified}, {"OnTurnChanged", &EntryPoints::OnTurnChanged},
-        {"OnReportLoaded", &EntryPoints::OnReportLoaded}, {"OnUserCommand", &EntryPoints::OnUserCommand},
-        {"OnPlanetChanged", &EntryPoints::OnPlanetChanged}, {"OnAbout", &EntryPoints::OnAbout},
-        {"OnActivate", &EntryPoints::OnActivate},         {"CreateConfig", &EntryPoints::CreateConfig},
-        {"OnOK", &EntryPoints::OnOK},
-    };
+    const std::string& name = c.words[1];
     CMapStringToString map = mapOf(c.words, 2);
-    for (const auto& [name, member] : entries) {
-        if (c.words[1] != name)
-            continue;
-        if (!(e.*member))
-            return plugin->Name() + " has no entry point " + name;
-        (e.*member)(map);
-        printMap(host, "answer", map);
-        return std::nullopt;
-    }
-    if (c.words[1] == "OnCallFunction" || c.words[1] == "OnTableProcessor") {
-        auto entry = c.words[1] == "OnCallFunction" ? e.OnCallFunction : e.OnTableProcessor;
-        if (!entry)
-            return plugin->Name() + " has no entry point " + c.words[1];
-        CStringArray row;
-        entry(map, row);
-        printMap(host, "answer", map);
-        return std::nullopt;
-    }
-    return "no such entry point '" + c.words[1] + "'";
+    MapEntry EntryPoints::*const mapEntries[] = {
+        &EntryPoints::OnInitialize,   &EntryPoints::OnDataChanged, &EntryPoints::OnGamesListModified,
+        &EntryPoints::OnTurnChanged,  &EntryPoints::OnReportLoaded, &EntryPoints::OnUserCommand,
+        &EntryPoints::OnPlanetChanged, &EntryPoints::OnAbout,      &EntryPoints::OnActivate,
+        &EntryPoints::CreateConfig,   &EntryPoints::OnOK,
+    };
+    RowEntry EntryPoints::*const rowEntries[] = {&EntryPoints::OnCallFunction, &EntryPoints::OnTableProcessor};
+    bool known = false, called = false;
+    for (auto entry : mapEntries)
+        if (name == (plugin->Entry().*entry).name) {
+            known = true;
+            called = host.Call(*plugin, entry, map);
+        }
+    for (auto entry : rowEntries)
+        if (name == (plugin->Entry().*entry).name) {
+            known = true;
+            CStringArray row;
+            called = host.Call(*plugin, entry, map, row);
+        }
+    if (!known)
+        return "no such entry point '" + name + "'";
+    if (!called)
+        return plugin->Name() + " has no entry point " + name;
+    printMap(host, "answer", map);
+    return std::nullopt;
 }
 
 } // namespace
@@ -125,7 +123,7 @@ void AddPluginCommands(Session& session)
                                     if (item.view != view || item.text != text || !item.plugin->Entry().OnUserCommand)
                                         continue;
                                     CMapStringToString map = commandMap(host.GetWorld(), text, view);
-                                    item.plugin->Entry().OnUserCommand(map);
+                                    host.Call(*item.plugin, &EntryPoints::OnUserCommand, map);
                                     return std::nullopt;
                                 }
                                 return "no plug-in offers '" + text + "' in " + (view == "main" ? "the main menu" : "view " + view);
@@ -145,7 +143,7 @@ void AddPluginCommands(Session& session)
                                  for (std::size_t i = 1; i < c.words.size(); ++i)
                                      map[("Parameter." + std::to_string(i)).c_str()] = c.words[i].c_str();
                                  CStringArray unused;
-                                 plugin->Entry().OnCallFunction(map, unused);
+                                 host.Call(*plugin, &EntryPoints::OnCallFunction, map, unused);
                                  CString result;
                                  if (map.Lookup("Return", result))
                                      host.Out() << c.words[0] << " returns " << result << '\n';

@@ -74,7 +74,12 @@ void AddProjectionCommand(Session& session)
                                    if (!planet)
                                        return "usage: projection NUMBER (a planet of the current game)";
                                    const auto stored = host.Settings().Get("Growthmark\\row");
+                                   // Read as the plug-in reads it; a count no game could use is refused
+                                   // rather than computed and printed for hours.
                                    const int turns = stored && !stored->empty() ? platform::AtoI(stored->c_str()) : 10;
+                                   if (turns > kLastTurn)
+                                       return "the setting Growthmark\\row asks for " + std::to_string(turns) +
+                                              " turns; a projection shows at most " + std::to_string(kLastTurn);
                                    growthmark::ProjectionModel model;
                                    model.Seed = seedOf(*planet, game->turn, turns);
                                    model.ApplyMinimumTurns();

@@ -17,6 +17,13 @@ struct CommandLine {
     std::string name;
     std::vector<std::string> words;  // the words after the command name
     std::string rest;                // everything after the command name, trimmed
+
+    // The text after the first `count` words, trimmed, as it was typed.
+    std::string TextAfterWords(std::size_t count) const;
+
+    std::string line;
+    std::vector<std::size_t> ends;   // where each word after the name ends in the line
+    int number = 0;                  // the line's number in its script
 };
 
 struct Command {
@@ -32,7 +39,8 @@ public:
 
     void Add(const std::string& name, Command command);
     // Runs the lines of `in`; `source` names them in errors. In a script the first error ends
-    // the session; at the prompt it is reported and the session goes on. Returns the exit status.
+    // the session; at the prompt it is reported and the session goes on. Returns the exit status:
+    // 1 when a script ended on an error, else 0.
     int Run(std::istream& in, const std::string& source, bool interactive);
     bool QuitRequested() const { return m_quit; }
 
@@ -58,5 +66,8 @@ void AddPluginCommands(Session& session);
 void AddWindowCommands(Session& session);
 void AddAutomationCommands(Session& session);
 void AddProjectionCommand(Session& session);
+
+// "queue screenshot ..." and "queue windows": looks that run inside the next dialog or message box.
+std::optional<std::string> QueueLook(Host& host, const CommandLine& command);
 
 } // namespace refhost

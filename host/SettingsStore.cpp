@@ -1,10 +1,19 @@
 #include "SettingsStore.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
-#include <sstream>
 
 namespace refhost {
+
+SettingsStore::SettingsStore(std::string path, WriteFunction write)
+    : m_path(std::move(path)), m_write(write ? std::move(write) : WriteFunction(::write))
+{
+}
 
 std::string SettingsStore::Escape(const std::string& text, bool isName)
 {
@@ -43,8 +52,12 @@ std::optional<std::string> SettingsStore::Load()
     std::ifstream in(m_path, std::ios::binary);
     if (!in)
         return std::nullopt;
+    std::map<std::string, std::string> values;
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
+        // A carriage return is always written escaped, so a bare one ends a line edited elsewhere.
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         if (line.empty())
             continue;
         std::string name, value;
@@ -52,27 +65,40 @@ std::optional<std::string> SettingsStore::Load()
         if (at == line.size())
             return m_path + ":" + std::to_string(number) + ": a setting line needs name=value";
         Unescape(line, at + 1, '\0', value);
-        m_values[name] = value;
+        values[name] = value;
     }
+    m_values = std::move(values);
     return std::nullopt;
 }
 
 std::optional<std::string> SettingsStore::Save() const
 {
-    const std::string temporary = m_path + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        for (const auto& [name, value] : m_values)
-            out << Escape(name, true) << '=' << Escape(value, false) << '\n';
-        out.flush();
-        if (!out)
-            return "cannot write " + temporary;
+    std::string bytes;
+    for (const auto& [name, value] : m_values)
+        bytes += Escape(name, true) + '=' + Escape(value, false) + '\n';
+    const std::string temporary = TemporaryPath();
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return m_path + ": " + std::strerror(errno);
+    int error = 0;
+    for (std::size_t done = 0; done < bytes.size() && !error;) {
+        const ssize_t written = m_write(fd, bytes.data() + done, bytes.size() - done);
+        if (written > 0)
+            done += std::size_t(written);
+        else if (written == 0 || errno != EINTR)
+            error = written == 0 ? EIO : errno;
     }
-    if (std::rename(temporary.c_str(), m_path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return "cannot replace " + m_path;
-    }
-    return std::nullopt;
+    if (!error && ::fsync(fd) != 0)
+        error = errno;
+    // A close can report a write that the system had deferred.
+    if (::close(fd) != 0 && !error)
+        error = errno;
+    if (!error && std::rename(temporary.c_str(), m_path.c_str()) == 0)
+        return std::nullopt;
+    if (!error)
+        error = errno;
+    ::unlink(temporary.c_str());
+    return m_path + ": " + std::strerror(error);
 }
 
 std::optional<std::string> SettingsStore::Get(const std::string& name) const

@@ -1,4 +1,7 @@
-// Commands that look at the windows the plug-ins opened in the host's main frame.
+// Commands that look at the host's windows: the document windows that the plug-ins open in the
+// main frame, and every other window on the screen (the settings window, a dialog or message
+// box while it is up).
+#include <algorithm>
 #include <ostream>
 
 #include "Host.h"
@@ -11,6 +14,7 @@ namespace refhost {
 namespace {
 
 using Result = std::optional<std::string>;
+using platform::Automation;
 
 std::string titleOf(HWND hwnd)
 {
@@ -33,37 +37,94 @@ std::vector<HWND> documentWindows(Host& host)
     return windows;
 }
 
-HWND findWindow(Host& host, const std::string& title)
+// The document windows, then the other windows on the screen, bottom first; the main frame
+// itself is not listed.
+std::vector<HWND> allWindows(Host& host)
 {
-    for (HWND hwnd : documentWindows(host))
+    std::vector<HWND> windows = documentWindows(host);
+    for (HWND hwnd : Automation::TopLevelWindows())
+        if (hwnd != host.MainFrame()->GetSafeHwnd())
+            windows.push_back(hwnd);
+    return windows;
+}
+
+HWND findWindow(const std::vector<HWND>& windows, const std::string& title)
+{
+    for (HWND hwnd : windows)
         if (titleOf(hwnd).find(title) != std::string::npos)
             return hwnd;
     return nullptr;
 }
 
+void printWindows(Host& host)
+{
+    const auto windows = allWindows(host);
+    if (windows.empty())
+        host.Out() << "no windows open\n";
+    const auto documents = documentWindows(host);
+    for (HWND hwnd : windows) {
+        host.Out() << "window \"" << titleOf(hwnd) << "\"" << (::IsWindowVisible(hwnd) ? "" : " (hidden)") << '\n';
+        // A document window's frame draws nothing of its own but its caption; a message box
+        // draws its text itself.
+        const BOOL withOwn = std::find(documents.begin(), documents.end(), hwnd) == documents.end();
+        for (const auto& line : Automation::DrawnText(hwnd, withOwn))
+            host.Out() << "  | " << Shown(line.c_str()) << '\n';
+    }
+}
+
+// The window a screenshot is of: the one whose title holds `title`, or with no title `fallback`.
+Result screenshot(Host& host, const std::string& path, const std::optional<std::string>& title, HWND fallback)
+{
+    HWND hwnd = title ? findWindow(allWindows(host), *title) : fallback;
+    if (!hwnd)
+        return "no window whose title holds '" + title.value_or("") + "'";
+    if (!Automation::Screenshot(hwnd, path))
+        return "cannot write " + path;
+    return std::nullopt;
+}
+
+std::optional<std::string> titleWord(const std::vector<std::string>& words, std::size_t at)
+{
+    return words.size() > at ? std::optional<std::string>(words[at]) : std::nullopt;
+}
+
 } // namespace
+
+Result QueueLook(Host& host, const CommandLine& c)
+{
+    const auto& w = c.words;
+    const std::string where = "the " + w[0] + " queued at line " + std::to_string(c.number) + ": ";
+    if (w[0] == "windows" && w.size() == 1) {
+        Automation::Instance().QueueLook("list the windows", [&host] { printWindows(host); });
+        return std::nullopt;
+    }
+    if (w[0] == "screenshot" && (w.size() == 2 || w.size() == 3)) {
+        const std::string path = w[1];
+        const auto title = titleWord(w, 2);
+        Automation::Instance().QueueLook("screenshot " + path, [&host, path, title, where] {
+            // With no title: the window in front, the dialog or message box that is up.
+            const auto windows = Automation::TopLevelWindows();
+            if (auto problem = screenshot(host, path, title, windows.empty() ? nullptr : windows.back()))
+                host.ReportLate(where + *problem);
+        });
+        return std::nullopt;
+    }
+    return "usage: queue screenshot FILE [TITLE] | queue windows";
+}
 
 void AddWindowCommands(Session& session)
 {
     Host& host = session.GetHost();
-    session.Add("windows", {"windows", "lists the windows open in the host's main frame, with the lines they show",
+    session.Add("windows", {"windows", "lists the windows: those in the host's main frame, then the others on the screen, with the lines they show",
                             [&host](const CommandLine&) -> Result {
-                                const auto windows = documentWindows(host);
-                                if (windows.empty())
-                                    host.Out() << "no windows open\n";
-                                for (HWND hwnd : windows) {
-                                    host.Out() << "window \"" << titleOf(hwnd) << "\""
-                                               << (::IsWindowVisible(hwnd) ? "" : " (hidden)") << '\n';
-                                    for (const auto& line : platform::Automation::DrawnText(hwnd))
-                                        host.Out() << "  | " << Shown(line.c_str()) << '\n';
-                                }
+                                printWindows(host);
                                 return std::nullopt;
                             }});
-    session.Add("close-window", {"close-window TITLE", "asks the first window whose title holds TITLE to close",
+    session.Add("close-window", {"close-window TITLE", "asks the first window in the main frame whose title holds TITLE to close",
                                  [&host](const CommandLine& c) -> Result {
-                                     HWND hwnd = c.words.size() == 1 ? findWindow(host, c.words[0]) : nullptr;
+                                     HWND hwnd = c.words.size() == 1 ? findWindow(documentWindows(host), c.words[0]) : nullptr;
                                      if (!hwnd)
-                                         return "no window with that title";
+                                         return "no window in the main frame whose title holds that";
                                      ::PostMessage(hwnd, WM_CLOSE, 0, 0);
                                      return std::nullopt;
                                  }});
@@ -71,14 +132,7 @@ void AddWindowCommands(Session& session)
                                [&host](const CommandLine& c) -> Result {
                                    if (c.words.empty() || c.words.size() > 2)
                                        return "usage: screenshot FILE [TITLE]";
-                                   HWND hwnd = c.words.size() == 2 ? findWindow(host, c.words[1])
-                                                                   : host.MainFrame()->GetSafeHwnd();
-                                   if (!hwnd)
-                                       return "no window with that title";
-                                   const std::string& path = c.words[0];
-                                   if (!platform::Automation::Screenshot(hwnd, path))
-                                       return "cannot write " + path;
-                                   return std::nullopt;
+                                   return screenshot(host, c.words[0], titleWord(c.words, 1), host.MainFrame()->GetSafeHwnd());
                                }});
 }
 

@@ -1,7 +1,9 @@
 #include "World.h"
 
 #include <fstream>
+#include <limits>
 
+#include "Words.h"
 #include "platform/core/Codepage.h"
 
 namespace refhost {
@@ -23,13 +25,19 @@ const char* planetKey(const std::string& name)
     return nullptr;
 }
 
+// The values that the host keeps as numbers; the others ("Name", "Owner", "Production") are texts.
+bool isNumberKey(const std::string& key) { return key != "Name" && key != "Owner" && key != "Production"; }
+
 std::optional<std::string> parseLine(std::vector<Game>& games, const std::vector<std::string>& words)
 {
     const std::string& kind = words[0];
     if (kind == "game") {
         if (words.size() != 4)
             return "usage: game NAME OWN-RACE TURN";
-        games.push_back(Game{words[1], words[2], std::stoi(words[3]), {}, {}, {}, {}});
+        const WholeNumber turn = ParseWholeNumber(words[3], "a turn", 0, kLastTurn);
+        if (!turn.problem.empty())
+            return turn.problem;
+        games.push_back(Game{words[1], words[2], int(turn.value), {}, {}, {}, {}});
         return std::nullopt;
     }
     if (games.empty())
@@ -44,13 +52,19 @@ std::optional<std::string> parseLine(std::vector<Game>& games, const std::vector
     } else if (kind == "planet") {
         if (words.size() < 2)
             return "usage: planet NUMBER key=value ...";
+        const WholeNumber number = ParseWholeNumber(words[1], "a planet number", 0, std::numeric_limits<int>::max());
+        if (!number.problem.empty())
+            return number.problem;
         Planet planet{words[1], {}};
         for (std::size_t i = 2; i < words.size(); ++i) {
             const auto equals = words[i].find('=');
             const char* key = equals == std::string::npos ? nullptr : planetKey(words[i].substr(0, equals));
             if (!key)
                 return "unknown planet value '" + words[i] + "'";
-            planet.values[key] = words[i].substr(equals + 1);
+            const std::string value = words[i].substr(equals + 1);
+            if (isNumberKey(key) && !IsDecimalNumber(value))
+                return "'" + value + "' is not a number (" + words[i].substr(0, equals) + ")";
+            planet.values[key] = value;
         }
         game.planets.push_back(std::move(planet));
     } else {
@@ -69,55 +83,33 @@ Planet* Game::FindPlanet(const std::string& number)
     return nullptr;
 }
 
-std::vector<std::string> SplitWords(const std::string& line)
+std::optional<std::string> World::Load(const std::string& path, const std::string& shown)
 {
-    std::vector<std::string> words;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
-            ++i;
-            continue;
-        }
-        std::string word;
-        bool quoted = false;
-        for (; i < line.size() && (quoted || (line[i] != ' ' && line[i] != '\t' && line[i] != '\r')); ++i) {
-            if (line[i] == '"')
-                quoted = !quoted;
-            else
-                word += line[i];
-        }
-        words.push_back(word);
-    }
-    return words;
-}
-
-std::optional<std::string> World::Load(const std::string& path)
-{
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (!in)
-        return path + ": cannot open the game data file";
+        return shown + ": cannot open the game data file";
     std::vector<Game> games;
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
-        const auto words = SplitWords(line);
-        if (words.empty() || words[0][0] == '#')
-            continue;
+        if (number == 1)
+            DropByteOrderMark(line);
+        const Words split = SplitWords(line);
         std::optional<std::string> problem;
-        try {
-            problem = parseLine(games, words);
-        } catch (const std::exception&) {
-            problem = "a turn must be a number";
-        }
+        if (!split.problem.empty())
+            problem = split.problem;
+        else if (!split.words.empty() && split.words[0][0] != '#')
+            problem = parseLine(games, split.words);
         if (problem)
-            return path + ":" + std::to_string(number) + ": " + *problem;
+            return shown + ":" + std::to_string(number) + ": " + *problem;
     }
     if (games.empty())
-        return path + ": the file names no game";
+        return shown + ": the file names no game";
     m_games = std::move(games);
     m_current = 0;
     m_currentRace = m_games[0].ownRace;
     selectedRaces.clear();
     selectedFromTo.reset();
+    selectedPlanet.clear();
     return std::nullopt;
 }
 

@@ -39,11 +39,15 @@ inline constexpr int kRaceTableView = 51467;
 inline constexpr int kPlanetView = 1;
 inline constexpr int kFromToView = 51691;
 inline constexpr int kRaceTableCells = 20;
+// The highest turn a game may be at. The host lists every turn report up to the current turn,
+// so the bound keeps a mistyped turn from making a list of billions.
+inline constexpr int kLastTurn = 9999;
 
 class World {
 public:
-    // Reads a game data file (documented in docs/refhost.md). An error text names file and line.
-    std::optional<std::string> Load(const std::string& path);
+    // Reads a game data file (documented in docs/refhost.md). An error text names the file as
+    // `shown` and the line; the games held before stay when the file has an error.
+    std::optional<std::string> Load(const std::string& path, const std::string& shown);
 
     std::vector<Game>& Games() { return m_games; }
     Game* Find(const std::string& name);
@@ -66,9 +70,6 @@ private:
     std::size_t m_current = 0;
     std::string m_currentRace;
 };
-
-// Splits a line into words; a word in double quotes may hold blanks.
-std::vector<std::string> SplitWords(const std::string& line);
 
 // A text of the plug-ins (code page 1251) as the terminal shows it (UTF-8).
 std::string Shown(const CString& text);

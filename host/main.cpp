@@ -1,9 +1,10 @@
 // refhost: the reference host of the plug-ins.
 //
-//   refhost [--home DIR] [--plugins DIR] [SCRIPT]
+//   refhost [--home DIR] [--plugins DIR] [--trace] [SCRIPT]
 //
 // Runs in DIR (default: the current directory), loads every plug-in of the plug-in folder
 // (default: PLUGINS in that directory), then runs SCRIPT or reads commands typed at the prompt.
+// --trace traces the host protocol from the start, as the command "trace on" does later.
 #include <unistd.h>
 
 #include <filesystem>
@@ -22,7 +23,7 @@ CWinApp hostApplication("refhost");
 
 int usage()
 {
-    std::cerr << "usage: refhost [--home DIR] [--plugins DIR] [SCRIPT]\n";
+    std::cerr << "usage: refhost [--home DIR] [--plugins DIR] [--trace] [SCRIPT]\n";
     return 2;
 }
 
@@ -37,6 +38,8 @@ int main(int argc, char** argv)
         const std::string arg = argv[i];
         if ((arg == "--home" || arg == "--plugins") && i + 1 < argc)
             (arg == "--home" ? options.home : options.pluginFolder) = argv[++i];
+        else if (arg == "--trace")
+            options.trace = true;
         else if (arg == "--help" || arg == "-h" || (!arg.empty() && arg[0] == '-') || !script.empty())
             return usage();
         else

@@ -2,7 +2,10 @@
 # runs refhost in one fresh host folder (so later steps see what earlier ones left) and compares
 # its standard output with N.expected, its errors with N.errors (none when that file is absent)
 # and its exit status with N.status (0 when absent). A folder "home" in the scenario is copied
-# into the host folder first; files under "home.expected" must match the host folder at the end.
+# into the host folder first; files under "home.expected" must match the host folder at the end,
+# and each line "exists PATH" or "absent PATH" of a file "home.check" says what must or must not
+# be in the host folder then (pictures, which are looked at rather than compared, and files that
+# must be gone).
 #
 # Variables: REFHOST, PLUGINS, SCENARIO (folder), WORK (a scratch folder for the host).
 file(REMOVE_RECURSE ${WORK})
@@ -48,6 +51,19 @@ if(EXISTS ${SCENARIO}/home.expected)
                     RESULT_VARIABLE differs)
     if(differs)
       string(APPEND failures "host folder: ${f} differs from the expected file\n")
+    endif()
+  endforeach()
+endif()
+
+if(EXISTS ${SCENARIO}/home.check)
+  file(STRINGS ${SCENARIO}/home.check checks REGEX "^(exists|absent) ")
+  foreach(check ${checks})
+    string(REGEX MATCH "^(exists|absent) (.*)$" matched "${check}")
+    set(path ${WORK}/${CMAKE_MATCH_2})
+    if(CMAKE_MATCH_1 STREQUAL "exists" AND NOT EXISTS ${path})
+      string(APPEND failures "host folder: ${CMAKE_MATCH_2} is missing\n")
+    elseif(CMAKE_MATCH_1 STREQUAL "absent" AND EXISTS ${path})
+      string(APPEND failures "host folder: ${CMAKE_MATCH_2} should be gone\n")
     endif()
   endforeach()
 endif()
