@@ -101,10 +101,16 @@ void Host::Idle() { platform::Automation::Instance().RunUntilIdle(); }
 // comes before what it causes (a dialog's end before the orders that its OK sends).
 void Host::WatchEvents()
 {
-    platform::Automation::Instance().SetLogSink([this](const std::string& line) {
+    platform::Automation::Instance().SetLogSink([this, action = std::string()](const std::string& line) mutable {
         if (line.rfind("message box", 0) == 0 || line.find(": ended with") != std::string::npos ||
             line.find("input ran dry") != std::string::npos)
             m_out << "host: " << Shown(line.c_str()) << '\n';
+        // A queued action whose control or item is not there is a mistake in the script; the
+        // command whose dialog met it fails.
+        if (line.rfind("action: ", 0) == 0)
+            action = line.substr(8);
+        else if (line.rfind("  no control ", 0) == 0 || line.rfind("  no item ", 0) == 0)
+            ReportLate("the queued action '" + action + "' found" + line.substr(1));
     });
     // A message box takes no queued input, but the looks queued for it (a screenshot, the list
     // of windows) are taken while it is up.

@@ -9,12 +9,14 @@ namespace refhost {
 
 namespace {
 
-std::string shownEntry(const CString& key, const CString& value)
+// A value as the trace shows it: quoted when it holds blanks, so that entries stay apart.
+std::string shownValue(const CString& value)
 {
     const std::string text = Shown(value);
-    const bool quote = text.find_first_of(" \t") != std::string::npos;
-    return Shown(key) + '=' + (quote ? '"' + text + '"' : text);
+    return text.find_first_of(" \t") == std::string::npos ? text : '"' + text + '"';
 }
+
+std::string shownEntry(const CString& key, const CString& value) { return Shown(key) + '=' + shownValue(value); }
 
 // The entries of a map, but for the one named by `skip`.
 std::string entries(const CMapStringToString& map, const char* skip = nullptr)
@@ -51,7 +53,7 @@ std::string cells(const CStringArray& row)
     std::string text;
     for (int i = 0; i < row.GetSize(); ++i)
         if (!row[i].IsEmpty())
-            text += " [" + std::to_string(i) + "]=" + Shown(row[i]);
+            text += " [" + std::to_string(i) + "]=" + shownValue(row[i]);
     return text;
 }
 
@@ -60,7 +62,7 @@ std::string changes(const CStringArray& before, const CStringArray& after)
     std::string text;
     for (int i = 0; i < after.GetSize(); ++i)
         if (i >= before.GetSize() || before[i] != after[i])
-            text += " [" + std::to_string(i) + "]=" + Shown(after[i]);
+            text += " [" + std::to_string(i) + "]=" + shownValue(after[i]);
     return text;
 }
 
