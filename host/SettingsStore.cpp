@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 namespace refhost {
@@ -49,9 +50,18 @@ std::size_t SettingsStore::Unescape(const std::string& text, std::size_t from, c
 std::optional<std::string> SettingsStore::Load()
 {
     m_values.clear();
+    std::error_code folder;
+    if (std::filesystem::is_directory(m_path, folder))
+        return m_path + ": is a folder, not a settings file";
     std::ifstream in(m_path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
+    if (!in) {
+        // Only a file that is not there is an empty store; one that is there but cannot be read
+        // would be replaced by the next save.
+        std::error_code error;
+        if (!std::filesystem::exists(m_path, error) && !error)
+            return std::nullopt;
+        return m_path + ": cannot be read";
+    }
     std::map<std::string, std::string> values;
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
@@ -67,6 +77,8 @@ std::optional<std::string> SettingsStore::Load()
         Unescape(line, at + 1, '\0', value);
         values[name] = value;
     }
+    if (in.bad())
+        return m_path + ": cannot be read to its end";
     m_values = std::move(values);
     return std::nullopt;
 }

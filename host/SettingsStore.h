@@ -20,8 +20,8 @@ public:
 
     explicit SettingsStore(std::string path, WriteFunction write = nullptr);
 
-    // Reads the file; a missing file is an empty store. A file with a line that is no setting
-    // leaves the store empty and returns an error text that names the line.
+    // Reads the file; a missing file is an empty store. A file that cannot be read, or has a
+    // line that is no setting, leaves the store empty and returns an error text (naming the line).
     std::optional<std::string> Load();
     // Writes the file through a temporary beside it, so a failed write keeps the old one and
     // leaves no temporary behind. The error names the file and the reason.

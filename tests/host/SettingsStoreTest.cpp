@@ -43,6 +43,17 @@ TEST(SettingsStore, ALineWithoutEqualsSignIsReportedAndNothingIsTaken)
     EXPECT_TRUE(store.All().empty());
 }
 
+TEST(SettingsStore, AStoreThatIsThereButCannotBeReadIsReportedNotTakenAsEmpty)
+{
+    const auto path = std::filesystem::temp_directory_path() / "settings-store-folder.settings";
+    std::filesystem::create_directories(path);
+    refhost::SettingsStore store(path.string());
+    const auto problem = store.Load();
+    std::filesystem::remove_all(path);
+    ASSERT_TRUE(problem);
+    EXPECT_NE(problem->find("is a folder"), std::string::npos) << *problem;
+}
+
 TEST(SettingsStore, LinesEndedWithCarriageReturnAndLineFeedRead)
 {
     const auto path = (std::filesystem::temp_directory_path() / "settings-store-crlf.settings").string();
