@@ -89,6 +89,19 @@ std::vector<std::string> Automation::DrawnText(HWND hwnd, BOOL withOwn)
             return wa < wb;
         return a->box.top != b->box.top ? a->box.top < b->box.top : a->box.left < b->box.left;
     });
+    // Texts of one window whose boxes start above the middle of the first box of a line are read
+    // as that line, from left to right, so cells of a row that place their text a pixel apart
+    // still read in their order.
+    for (std::size_t first = 0; first < texts.size();) {
+        const platform::DrawnText& head = *texts[first];
+        const int middle = (head.box.top + head.box.bottom) / 2;
+        std::size_t end = first + 1;
+        while (end < texts.size() && order[texts[end]->target] == order[head.target] && texts[end]->box.top < middle)
+            ++end;
+        std::stable_sort(texts.begin() + std::ptrdiff_t(first), texts.begin() + std::ptrdiff_t(end),
+                         [](const platform::DrawnText* a, const platform::DrawnText* b) { return a->box.left < b->box.left; });
+        first = end;
+    }
     std::vector<std::string> lines;
     for (const platform::DrawnText* text : texts)
         lines.push_back(text->text);

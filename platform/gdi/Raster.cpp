@@ -9,6 +9,7 @@
 
 #include "GdiTypes.h"
 #include "RealizedFont.h"
+#include "TextRecorder.h"
 
 namespace platform {
 
@@ -281,8 +282,10 @@ bool Blit(Surface& target, const CRect& clip, const CRect& targetRect, const Sur
     CRect area;
     if (!area.IntersectRect(targetRect, clip) || !area.IntersectRect(area, CRect(0, 0, target.width, target.height)))
         return true;
-    if (targetRect.Size() == sourceRect.Size())
+    if (targetRect.Size() == sourceRect.Size()) {
+        TextRecorder::Copied(&source, sourceRect, &target, targetRect.TopLeft());
         return BlitUnscaled(target, area, targetRect.TopLeft() - sourceRect.TopLeft(), source, rop);
+    }
     if (&target == &source) {
         // Copying within one surface reads from a snapshot, so overlapping moves come out right.
         const Surface snapshot = source;

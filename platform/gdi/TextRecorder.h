@@ -27,6 +27,9 @@ public:
 
     // Called by the device contexts for every text they draw.
     static void Report(const Surface* target, const CRect& box, const char* text, int length);
+    // Called when pixels are copied from one surface to another, so that text drawn off screen
+    // and copied onto a window counts as drawn on the window, where it lands.
+    static void Copied(const Surface* source, const CRect& from, const Surface* target, CPoint to);
 
 private:
     std::vector<DrawnText> m_texts;

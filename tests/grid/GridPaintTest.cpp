@@ -256,3 +256,11 @@ TEST_F(GridOnScreen, AProgramWithTheWindowAloneFindsACell)
     query.row = 20;
     EXPECT_FALSE(::SendMessage(grid->m_hWnd, GRID_GETCELLBOUNDS, 0, reinterpret_cast<LPARAM>(&query)));
 }
+
+TEST_F(GridOnScreen, TheTextsOfThePaintedCellsCanBeReadBack)
+{
+    Make(3, 3);
+    const std::vector<std::string> texts = platform::Automation::DrawnText(grid->m_hWnd, TRUE);
+    const std::vector<std::string> expected = {"0,0", "0,1", "0,2", "1,0", "1,1", "1,2", "2,0", "2,1", "2,2"};
+    EXPECT_EQ(texts, expected) << "painted off screen and copied to the window, row by row";
+}
