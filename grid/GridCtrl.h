@@ -50,15 +50,19 @@ inline constexpr char kGridWindowClass[] = "MFCGridCtrl";
 // The footing of a printed page: the page and the number of pages.
 inline constexpr char kPageFooting[] = "Page %d of %d";
 
-// Asks a grid window where a cell lies, with lParam pointing to a GridCellBounds that names the
-// cell and receives its rectangle in client coordinates (right and bottom pixel included); the
-// answer is TRUE when the cell has one. A program that holds only the window finds cells so.
-inline constexpr UINT GRID_GETCELLBOUNDS = WM_USER + 0x120;
+// Asks a grid window about a cell, with lParam pointing to a GridCellQuery that names the cell:
+// the grid fills in its rectangle in client coordinates (right and bottom pixel included), its
+// picture, background and state, and answers TRUE when the cell is shown. A program that holds
+// only the window (a host, a test) finds and looks at cells so.
+inline constexpr UINT GRID_QUERYCELL = WM_USER + 0x120;
 
-struct GridCellBounds {
+struct GridCellQuery {
     int row = -1;
     int col = -1;
     RECT bounds;
+    int image = -1;
+    COLORREF back = CLR_DEFAULT;
+    UINT state = 0;
 };
 
 // What the grid sends its parent with WM_NOTIFY: the standard header, then the cell concerned.

@@ -80,9 +80,15 @@ BOOL CGridCtrl::CellTextBounds(int row, int col, LPRECT rect) const
 
 LRESULT CGridCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == GRID_GETCELLBOUNDS) {
-        auto* query = reinterpret_cast<GridCellBounds*>(lParam);
-        return query && CellBounds(query->row, query->col, &query->bounds);
+    if (message == GRID_QUERYCELL) {
+        auto* query = reinterpret_cast<GridCellQuery*>(lParam);
+        if (!query || !CellBounds(query->row, query->col, &query->bounds))
+            return FALSE;
+        const CGridCellData* cell = Cell(query->row, query->col);
+        query->image = cell->image;
+        query->back = cell->back;
+        query->state = cell->state;
+        return TRUE;
     }
     return CWnd::WindowProc(message, wParam, lParam);
 }

@@ -66,6 +66,7 @@ void AddPluginCommands(Session& session);
 void AddWindowCommands(Session& session);
 void AddAutomationCommands(Session& session);
 void AddProjectionCommand(Session& session);
+void AddGridCommands(Session& session);
 
 // "queue screenshot ..." and "queue windows": looks that run inside the next dialog or message box.
 std::optional<std::string> QueueLook(Host& host, const CommandLine& command);

@@ -35,3 +35,12 @@ bool IsDecimalNumber(std::string_view word);
 void DropByteOrderMark(std::string& firstLine);
 
 } // namespace refhost
+
+namespace refhost {
+
+// Text typed on a command line with \t, \n, \r and \\ for a tab, a line feed, a carriage return
+// and a backslash, and back.
+std::string Unescaped(std::string_view text);
+std::string Escaped(std::string_view text);
+
+} // namespace refhost

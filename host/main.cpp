@@ -74,6 +74,7 @@ int main(int argc, char** argv)
     refhost::AddWindowCommands(session);
     refhost::AddAutomationCommands(session);
     refhost::AddProjectionCommand(session);
+    refhost::AddGridCommands(session);
     const int status = script.empty() ? session.Run(std::cin, "stdin", isatty(STDIN_FILENO))
                                       : session.Run(file, scriptShown, false);
     host.Stop();

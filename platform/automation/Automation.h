@@ -101,6 +101,8 @@ public:
     // each window's from top to bottom and left to right; with withOwn, first those that hwnd
     // draws itself in its client area (a message box's text).
     static std::vector<std::string> DrawnText(HWND hwnd, BOOL withOwn = FALSE);
+    // The same texts as lines: the texts one window draws side by side, left to right.
+    static std::vector<std::vector<std::string>> DrawnLines(HWND hwnd, BOOL withOwn = FALSE);
     static BOOL Screenshot(HWND hwnd, const std::string& path);
     static BOOL ScreenshotScreen(const std::string& path);
 

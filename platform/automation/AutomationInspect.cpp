@@ -61,6 +61,14 @@ Surface Automation::Capture(HWND hwnd) { return ComposeWindow(hwnd); }
 
 std::vector<std::string> Automation::DrawnText(HWND hwnd, BOOL withOwn)
 {
+    std::vector<std::string> texts;
+    for (const std::vector<std::string>& line : DrawnLines(hwnd, withOwn))
+        texts.insert(texts.end(), line.begin(), line.end());
+    return texts;
+}
+
+std::vector<std::vector<std::string>> Automation::DrawnLines(HWND hwnd, BOOL withOwn)
+{
     if (!IsWindow(hwnd))
         return {};
     TextRecorder recorder;
@@ -91,7 +99,8 @@ std::vector<std::string> Automation::DrawnText(HWND hwnd, BOOL withOwn)
     });
     // Texts of one window whose boxes start above the middle of the first box of a line are read
     // as that line, from left to right, so cells of a row that place their text a pixel apart
-    // still read in their order.
+    // still read as one line in their order.
+    std::vector<std::vector<std::string>> lines;
     for (std::size_t first = 0; first < texts.size();) {
         const platform::DrawnText& head = *texts[first];
         const int middle = (head.box.top + head.box.bottom) / 2;
@@ -100,11 +109,11 @@ std::vector<std::string> Automation::DrawnText(HWND hwnd, BOOL withOwn)
             ++end;
         std::stable_sort(texts.begin() + std::ptrdiff_t(first), texts.begin() + std::ptrdiff_t(end),
                          [](const platform::DrawnText* a, const platform::DrawnText* b) { return a->box.left < b->box.left; });
+        std::vector<std::string>& line = lines.emplace_back();
+        for (std::size_t i = first; i < end; ++i)
+            line.push_back(texts[i]->text);
         first = end;
     }
-    std::vector<std::string> lines;
-    for (const platform::DrawnText* text : texts)
-        lines.push_back(text->text);
     return lines;
 }
 

@@ -248,13 +248,18 @@ TEST_F(GridOnScreen, ScrollBarsFollowATableThatGrows)
 TEST_F(GridOnScreen, AProgramWithTheWindowAloneFindsACell)
 {
     Make(20, 6);
-    GridCellBounds query;
+    GridCellQuery query;
     query.row = 3;
     query.col = 2;
-    ASSERT_TRUE(::SendMessage(grid->m_hWnd, GRID_GETCELLBOUNDS, 0, reinterpret_cast<LPARAM>(&query)));
+    grid->SetCellBackground(3, 2, RGB(1, 2, 3));
+    grid->SetCellState(3, 2, CELLSTATE_LOCKED);
+    ASSERT_TRUE(::SendMessage(grid->m_hWnd, GRID_QUERYCELL, 0, reinterpret_cast<LPARAM>(&query)));
     EXPECT_EQ(CRect(query.bounds), CRect(120, 60, 179, 79));
+    EXPECT_EQ(query.back, RGB(1, 2, 3));
+    EXPECT_EQ(query.state, CELLSTATE_LOCKED);
+    EXPECT_EQ(query.image, -1);
     query.row = 20;
-    EXPECT_FALSE(::SendMessage(grid->m_hWnd, GRID_GETCELLBOUNDS, 0, reinterpret_cast<LPARAM>(&query)));
+    EXPECT_FALSE(::SendMessage(grid->m_hWnd, GRID_QUERYCELL, 0, reinterpret_cast<LPARAM>(&query)));
 }
 
 TEST_F(GridOnScreen, TheTextsOfThePaintedCellsCanBeReadBack)
