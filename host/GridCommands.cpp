@@ -206,14 +206,17 @@ void AddGridCommands(Session& session)
                                                  << (active && active->GetSafeHwnd() == hwnd ? " (active)" : "") << '\n';
                                   return std::nullopt;
                               }});
-    session.Add("cell", {"cell ROW COL", "prints what the table in the active window says of a cell: picture, background, state",
+    session.Add("cell", {"cell ROW COL", "prints where a cell of the table in the active window is on the screen (its middle) and what the table says of it: picture, background, state",
                          [&host](const CommandLine& c) -> Result {
                              if (c.words.size() != 2)
                                  return "usage: cell ROW COL";
                              const CellPlace place = cellPlace(host, c.words[0], c.words[1]);
                              if (!place.problem.empty())
                                  return place.problem;
-                             host.Out() << "cell " << c.words[0] << ',' << c.words[1] << ": " << DescribeCell(place.cell) << '\n';
+                             const CRect bounds(place.cell.bounds);
+                             host.Out() << "cell " << c.words[0] << ',' << c.words[1] << " at (" << place.point.x << ','
+                                        << place.point.y << "), " << bounds.Width() + 1 << " x " << bounds.Height() + 1
+                                        << ": " << DescribeCell(place.cell) << '\n';
                              return std::nullopt;
                          }});
     session.Add("table", {"table", "prints what the active window shows, a line of it a line: a table row by row",

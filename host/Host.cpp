@@ -1,5 +1,7 @@
 #include "Host.h"
 
+#include "platform/win/Display.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <ostream>
@@ -95,7 +97,13 @@ void Host::CreateMainFrame()
     Idle();
 }
 
-void Host::Idle() { platform::Automation::Instance().RunUntilIdle(); }
+void Host::Idle()
+{
+    platform::Automation::Instance().RunUntilIdle();
+    // On a live display the person sees each command's effect at once.
+    if (platform::DisplayBackend* display = platform::CurrentDisplayBackend())
+        display->Update();
+}
 
 // What the user would see of the window system's doings is printed the moment it happens, so it
 // comes before what it causes (a dialog's end before the orders that its OK sends).

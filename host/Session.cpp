@@ -1,5 +1,9 @@
 #include "Session.h"
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
@@ -7,6 +11,7 @@
 #include "Host.h"
 #include "Words.h"
 #include "World.h"
+#include "platform/win/Display.h"
 
 namespace refhost {
 
@@ -83,6 +88,65 @@ std::optional<std::string> Session::Execute(const CommandLine& command)
     }
 }
 
+std::optional<std::string> Session::RunLine(const std::string& line, int number)
+{
+    const std::string text = trim(line);
+    if (text.empty() || text[0] == '#')
+        return std::nullopt;
+    CommandLine command;
+    command.number = number;
+    auto problem = parse(text, command);
+    if (!problem) {
+        problem = Execute(command);
+        // Queued input waits for the dialog that the next command opens.
+        if (command.name != "queue")
+            m_host.Idle();
+        // A queued look that failed inside the command's dialog fails the command.
+        if (auto late = m_host.TakeLateProblem(); late && !problem)
+            problem = late;
+    }
+    return problem;
+}
+
+int Session::RunLive(platform::DisplayBackend& display, int input)
+{
+    std::string pending;
+    int number = 0;
+    bool ended = false;
+    m_host.Out() << "refhost> " << std::flush;
+    while (!m_quit && !ended) {
+        display.Update();
+        pollfd waits[2] = {{input, POLLIN, 0}, {display.WaitDescriptor(), POLLIN, 0}};
+        // Timers follow the real clock: the loop wakes for the next one that comes due.
+        if (poll(waits, 2, display.MillisecondsToNextTimer()) < 0 && errno != EINTR)
+            break;
+        if (display.TakeInput())
+            m_host.Idle();
+        if (!(waits[0].revents & (POLLIN | POLLHUP)))
+            continue;
+        char chunk[4096];
+        const ssize_t got = read(input, chunk, sizeof chunk);
+        if (got <= 0) {
+            ended = true;
+            pending += '\n';
+        } else {
+            pending.append(chunk, std::size_t(got));
+        }
+        for (std::size_t end; !m_quit && (end = pending.find('\n')) != std::string::npos;) {
+            std::string line = pending.substr(0, end);
+            pending.erase(0, end + 1);
+            if (++number == 1)
+                DropByteOrderMark(line);
+            if (auto problem = RunLine(line, number)) {
+                m_host.Out().flush();
+                m_host.Err() << "refhost: stdin:" << number << ": " << *problem << '\n';
+            }
+            m_host.Out() << (ended || m_quit ? "" : "refhost> ") << std::flush;
+        }
+    }
+    return 0;
+}
+
 int Session::Run(std::istream& in, const std::string& source, bool interactive)
 {
     int status = 0;
@@ -94,21 +158,7 @@ int Session::Run(std::istream& in, const std::string& source, bool interactive)
             break;
         if (number == 1)
             DropByteOrderMark(line);
-        const std::string text = trim(line);
-        if (text.empty() || text[0] == '#')
-            continue;
-        CommandLine command;
-        command.number = number;
-        auto problem = parse(text, command);
-        if (!problem) {
-            problem = Execute(command);
-            // Queued input waits for the dialog that the next command opens.
-            if (command.name != "queue")
-                m_host.Idle();
-            // A queued look that failed inside the command's dialog fails the command.
-            if (auto late = m_host.TakeLateProblem(); late && !problem)
-                problem = late;
-        }
+        auto problem = RunLine(line, number);
         if (problem) {
             m_host.Out().flush();
             m_host.Err() << "refhost: " << source << ':' << number << ": " << *problem << '\n';

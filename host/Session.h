@@ -9,6 +9,11 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+class DisplayBackend;
+class X11Display;
+}
+
 namespace refhost {
 
 class Host;
@@ -42,6 +47,10 @@ public:
     // the session; at the prompt it is reported and the session goes on. Returns the exit status:
     // 1 when a script ended on an error, else 0.
     int Run(std::istream& in, const std::string& source, bool interactive);
+    // Runs the lines typed on standard input while the windows are live on a display: one loop
+    // waits for both, so the windows take the person's input between commands. Ends at the end
+    // of the input or on quit; the exit status as Run's at the prompt.
+    int RunLive(platform::DisplayBackend& display, int input);
     bool QuitRequested() const { return m_quit; }
 
     Host& GetHost() { return m_host; }
@@ -51,6 +60,8 @@ public:
 
 private:
     std::optional<std::string> Execute(const CommandLine& command);
+    // Runs one line of a session; the problem when it failed.
+    std::optional<std::string> RunLine(const std::string& line, int number);
     void PrintHelp();
 
     Host& m_host;
@@ -67,6 +78,7 @@ void AddWindowCommands(Session& session);
 void AddAutomationCommands(Session& session);
 void AddProjectionCommand(Session& session);
 void AddGridCommands(Session& session);
+void AddDisplayCommands(Session& session, platform::X11Display* display);
 
 // "queue screenshot ..." and "queue windows": looks that run inside the next dialog or message box.
 std::optional<std::string> QueueLook(Host& host, const CommandLine& command);

@@ -1,19 +1,25 @@
 // refhost: the reference host of the plug-ins.
 //
-//   refhost [--home DIR] [--plugins DIR] [--trace] [SCRIPT]
+//   refhost [--home DIR] [--plugins DIR] [--trace] [--display [:N]] [SCRIPT]
 //
 // Runs in DIR (default: the current directory), loads every plug-in of the plug-in folder
 // (default: PLUGINS in that directory), then runs SCRIPT or reads commands typed at the prompt.
 // --trace traces the host protocol from the start, as the command "trace on" does later.
+// --display shows the windows on an X display (DISPLAY, or the one named) and takes the mouse and
+// keyboard there; after a script the session goes on at the prompt until quit.
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <fstream>
 #include <iostream>
 #include <string>
 
 #include "Host.h"
 #include "Session.h"
+#include "platform/display/X11Display.h"
 #include "platform/framework/WinApp.h"
 
 namespace {
@@ -23,7 +29,7 @@ CWinApp hostApplication("refhost");
 
 int usage()
 {
-    std::cerr << "usage: refhost [--home DIR] [--plugins DIR] [--trace] [SCRIPT]\n";
+    std::cerr << "usage: refhost [--home DIR] [--plugins DIR] [--trace] [--display [:N]] [SCRIPT]\n";
     return 2;
 }
 
@@ -32,6 +38,7 @@ int usage()
 int main(int argc, char** argv)
 {
     refhost::Options options;
+    std::optional<std::string> displayName;
     std::string script;
     std::string scriptShown;  // the script as the user named it, for messages
     for (int i = 1; i < argc; ++i) {
@@ -40,6 +47,8 @@ int main(int argc, char** argv)
             (arg == "--home" ? options.home : options.pluginFolder) = argv[++i];
         else if (arg == "--trace")
             options.trace = true;
+        else if (arg == "--display")
+            displayName = i + 1 < argc && argv[i + 1][0] == ':' ? argv[++i] : "";
         else if (arg == "--help" || arg == "-h" || (!arg.empty() && arg[0] == '-') || !script.empty())
             return usage();
         else
@@ -61,6 +70,17 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    // The display comes first, so that every window, the main frame's included, shows on it.
+    std::unique_ptr<platform::X11Display> display;
+    if (displayName) {
+        std::string problem;
+        display = platform::X11Display::Open(*displayName, &problem);
+        if (!display) {
+            std::cerr << "refhost: " << problem << '\n';
+            return 2;
+        }
+        platform::SetDisplayBackend(display.get());
+    }
     refhost::Host host(std::cout, std::cerr);
     if (auto problem = host.Start(options)) {
         std::cerr << "refhost: " << *problem << '\n';
@@ -75,8 +95,15 @@ int main(int argc, char** argv)
     refhost::AddAutomationCommands(session);
     refhost::AddProjectionCommand(session);
     refhost::AddGridCommands(session);
-    const int status = script.empty() ? session.Run(std::cin, "stdin", isatty(STDIN_FILENO))
-                                      : session.Run(file, scriptShown, false);
+    refhost::AddDisplayCommands(session, display.get());
+    int status = 0;
+    if (!script.empty())
+        status = session.Run(file, scriptShown, false);
+    if (display && status == 0 && !session.QuitRequested())
+        status = std::max(status, session.RunLive(*display, STDIN_FILENO));
+    else if (script.empty())
+        status = session.Run(std::cin, "stdin", isatty(STDIN_FILENO));
     host.Stop();
+    platform::SetDisplayBackend(nullptr);
     return status;
 }

@@ -405,6 +405,17 @@ BOOL X11Display::TakeInput()
 
 int X11Display::WaitDescriptor() const { return ConnectionNumber(m_state->display); }
 
+int X11Display::MillisecondsToNextTimer() const
+{
+    const auto& timers = TimerTable::Instance();
+    const auto due = timers.NextDue(~DWORD(0));
+    if (!due)
+        return -1;
+    const DWORD now =
+        m_state->clockAtStart + DWORD(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - m_state->start).count());
+    return *due > now ? int(*due - now) : 0;
+}
+
 BOOL X11Display::WaitForInput(int milliseconds)
 {
     for (const Clock::time_point until = Clock::now() + std::chrono::milliseconds(milliseconds);;) {
@@ -415,11 +426,8 @@ BOOL X11Display::WaitForInput(int milliseconds)
         int wait = milliseconds < 0 ? -1 : int(std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count());
         if (milliseconds >= 0 && wait <= 0)
             return TRUE;
-        auto& timers = TimerTable::Instance();
-        if (const auto due = timers.NextDue(~DWORD(0))) {
-            const int toDue = int(*due > timers.Now() ? *due - timers.Now() : 0);
+        if (const int toDue = MillisecondsToNextTimer(); toDue >= 0)
             wait = wait < 0 ? toDue : std::min(wait, toDue);
-        }
         pollfd connection{WaitDescriptor(), POLLIN, 0};
         if (poll(&connection, 1, wait) < 0)
             return FALSE;

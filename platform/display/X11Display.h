@@ -26,6 +26,7 @@ public:
     void Update() override;
     BOOL TakeInput() override;
     int WaitDescriptor() const override;
+    int MillisecondsToNextTimer() const override;
     BOOL WaitForInput(int milliseconds) override;
 
     const X11DisplayStats& Stats() const;

@@ -17,6 +17,7 @@ X11Display::~X11Display() = default;
 void X11Display::Update() {}
 BOOL X11Display::TakeInput() { return FALSE; }
 int X11Display::WaitDescriptor() const { return -1; }
+int X11Display::MillisecondsToNextTimer() const { return -1; }
 BOOL X11Display::WaitForInput(int) { return FALSE; }
 
 const X11DisplayStats& X11Display::Stats() const

@@ -63,19 +63,46 @@ void ComposeInto(Surface& picture, const CRect& area, const WindowRecord& record
     }
 }
 
+void Widen(CRect& changed, const CRect& part)
+{
+    if (part.IsRectEmpty())
+        return;
+    if (changed.IsRectEmpty())
+        changed = part;
+    else
+        changed.UnionRect(changed, part);
+}
+
+// A window that no longer shows: where it showed, and where the windows inside it showed,
+// changed.
+void TakeHidden(WindowRecord& record, CRect& changed)
+{
+    Widen(changed, record.shownAt);
+    record.shownAt.SetRectEmpty();
+    record.surface.dirty.SetRectEmpty();
+    for (HWND hwnd : record.children)
+        if (WindowRecord* child = FindWindowRecord(hwnd))
+            TakeHidden(*child, changed);
+}
+
 // Gathers the changed parts of a window's surface and of the visible windows inside it, placed as
-// the window sits at `at`, clipped to what shows of it.
+// the window sits at `at`, clipped to what shows of it; a window that moved, changed its size or
+// came out changed where it was and where it is.
 void TakeChanges(WindowRecord& record, CPoint at, const CRect& clip, CRect& changed)
 {
+    CRect shown(at, CSize(record.surface.width, record.surface.height));
+    if (!shown.IntersectRect(shown, clip))
+        shown.SetRectEmpty();
+    if (shown != record.shownAt) {
+        Widen(changed, record.shownAt);
+        Widen(changed, shown);
+        record.shownAt = shown;
+    }
     CRect part = record.surface.dirty;
     record.surface.dirty.SetRectEmpty();
     part.OffsetRect(at.x, at.y);
-    if (part.IntersectRect(part, clip)) {
-        if (changed.IsRectEmpty())
-            changed = part;
-        else
-            changed.UnionRect(changed, part);
-    }
+    if (part.IntersectRect(part, clip))
+        Widen(changed, part);
     CRect client = ClientAreaInWindow(record);
     client.OffsetRect(at.x, at.y);
     CRect childClip;
@@ -85,11 +112,10 @@ void TakeChanges(WindowRecord& record, CPoint at, const CRect& clip, CRect& chan
         WindowRecord* child = FindWindowRecord(hwnd);
         if (!child)
             continue;
-        if (!(child->style & WS_VISIBLE)) {
-            child->surface.dirty.SetRectEmpty();
-            continue;
-        }
-        TakeChanges(*child, CPoint(client.left + child->rect.left, client.top + child->rect.top), childClip, changed);
+        if (!(child->style & WS_VISIBLE))
+            TakeHidden(*child, changed);
+        else
+            TakeChanges(*child, CPoint(client.left + child->rect.left, client.top + child->rect.top), childClip, changed);
     }
 }
 

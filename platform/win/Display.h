@@ -20,6 +20,8 @@ public:
     // A descriptor that becomes readable when input arrives, for a loop that also waits on
     // other things; -1 for none.
     virtual int WaitDescriptor() const = 0;
+    // How long until the next timer comes due on the real clock; -1 when no timer runs.
+    virtual int MillisecondsToNextTimer() const = 0;
     // Shows what changed, then waits until input arrives, a timer comes due or `milliseconds`
     // pass (-1: no limit), and takes the input. FALSE when the display has gone.
     virtual BOOL WaitForInput(int milliseconds) = 0;

@@ -172,8 +172,13 @@ BOOL DestroyWindow(HWND hwnd)
             owned.push_back(top);
     for (HWND w : owned)
         DestroyWindow(w);
-    if ((record = FindWindowRecord(hwnd)))
+    if ((record = FindWindowRecord(hwnd))) {
         record->style &= ~DWORD(WS_VISIBLE);
+        // What a child showed on a display is shown anew from what lies under it.
+        if (record->parent && !record->shownAt.IsRectEmpty())
+            if (platform::WindowRecord* root = FindWindowRecord(WindowTable::Instance().Root(hwnd)))
+                root->surface.Touch(record->shownAt);
+    }
     platform::LeaveWindow(hwnd, TRUE);
     platform::DestroyTree(hwnd);
     return TRUE;

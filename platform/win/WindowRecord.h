@@ -50,6 +50,9 @@ struct WindowRecord {
     // frame) is drawn active by it, a top-level window by being the active window.
     BOOL captionActive = FALSE;
     Surface surface;
+    // Where a display last showed this window, in its top-level window's coordinates (empty while
+    // it was not shown): a move, a resize, hiding or destroying changes what shows there.
+    CRect shownAt;
 
     ScrollBarState bars[3]; // SB_HORZ, SB_VERT, and SB_CTL for a scroll-bar control
     BOOL destroying = FALSE;

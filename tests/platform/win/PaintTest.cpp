@@ -124,3 +124,29 @@ TEST_F(PaintTest, ResizingRedrawsAllOrOnlyTheNewPartByClassStyle)
 }
 
 } // namespace
+
+TEST_F(PaintTest, ADisplayIsToldWhatChangedAndNothingMore)
+{
+    Recorder top("top"), child("child");
+    MakeTop(top, CRect(0, 0, 200, 100));
+    MakeChild(child, top, CRect(10, 10, 60, 40), 1);
+    platform::RunUntilIdle();
+    platform::TakeChangedArea(top.m_hWnd);
+    EXPECT_TRUE(platform::TakeChangedArea(top.m_hWnd).IsRectEmpty()) << "nothing since the last look";
+
+    // Drawing in a child is a change where the child sits in its top-level window.
+    {
+        CClientDC dc(&child);
+        dc.FillSolidRect(2, 3, 4, 5, RGB(1, 2, 3));
+    }
+    EXPECT_EQ(platform::TakeChangedArea(top.m_hWnd), CRect(12, 13, 16, 18));
+
+    // A child that shrinks leaves what was under it to be shown anew, though nothing was drawn
+    // there; one that goes leaves its whole place.
+    child.MoveWindow(10, 10, 20, 20, FALSE);
+    EXPECT_EQ(platform::TakeChangedArea(top.m_hWnd), CRect(10, 10, 60, 40));
+    child.DestroyWindow();
+    platform::RunUntilIdle();
+    const CRect gone = platform::TakeChangedArea(top.m_hWnd);
+    EXPECT_EQ(gone, CRect(10, 10, 30, 30)) << gone.left << "," << gone.top << "," << gone.right << "," << gone.bottom;
+}

@@ -1,0 +1,54 @@
+// Commands for a session whose windows are live on an X display: what was sent to the X server,
+// and a pause that lets the person's (or a test's) input be taken.
+#include <chrono>
+#include <ostream>
+
+#include "Host.h"
+#include "Session.h"
+#include "Words.h"
+#include "platform/display/X11Display.h"
+
+namespace refhost {
+
+using Result = std::optional<std::string>;
+
+void AddDisplayCommands(Session& session, platform::X11Display* display)
+{
+    Host& host = session.GetHost();
+    session.Add("display-stats", {"display-stats [reset]", "prints the bytes of pixels sent to the X display, and how many images carried them",
+                                  [&host, display](const CommandLine& c) -> Result {
+                                      if (!display)
+                                          return "the windows are not on a display (start refhost with --display)";
+                                      if (c.words.size() == 1 && c.words[0] == "reset") {
+                                          display->Update();
+                                          display->ResetStats();
+                                          return std::nullopt;
+                                      }
+                                      if (!c.words.empty())
+                                          return "usage: display-stats [reset]";
+                                      display->Update();
+                                      host.Out() << "display: " << display->Stats().bytesSent << " bytes in "
+                                                 << display->Stats().imagesSent << " image(s)\n";
+                                      return std::nullopt;
+                                  }});
+    session.Add("display-wait", {"display-wait MILLISECONDS", "takes the input that arrives on the display for a while",
+                                 [&host, display](const CommandLine& c) -> Result {
+                                     if (!display)
+                                         return "the windows are not on a display (start refhost with --display)";
+                                     const WholeNumber wait = c.words.size() == 1
+                                                                  ? ParseWholeNumber(c.words[0], "a time in milliseconds", 0, 600000)
+                                                                  : WholeNumber{0, "usage: display-wait MILLISECONDS"};
+                                     if (!wait.problem.empty())
+                                         return wait.problem;
+                                     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait.value);
+                                     for (auto now = std::chrono::steady_clock::now(); now < until; now = std::chrono::steady_clock::now()) {
+                                         const int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count());
+                                         if (display->WaitForInput(left))
+                                             host.Idle();
+                                     }
+                                     display->Update();
+                                     return std::nullopt;
+                                 }});
+}
+
+} // namespace refhost
