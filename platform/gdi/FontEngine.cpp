@@ -228,26 +228,32 @@ struct FontEngine::Impl {
         return *classicFace;
     }
 
-    // The classic face when the description asks for it at one of its sizes: a character height
-    // (negative) equal to a size's ascent, or a cell height equal to a size's height. Italic and
-    // stretched text is left to the scalable stand-in.
+    // The classic face when the description asks for it: a character height (negative) equal to
+    // a size's ascent, or a cell height equal to a size's height, takes that size as drawn. Any
+    // other height takes the nearest size, scaled, so that text keeps the proportions the face
+    // gives it (a printed page, drawn larger than the screen, keeps the screen's line breaks).
+    // Italic and stretched text is left to the scalable stand-in.
     std::optional<FontFace> ClassicFaceFor(const LOGFONT& lf, int deviceHeight, int deviceWidth)
     {
         if (lowerFaceName(lf) != kClassicDialogFace || lf.lfItalic || deviceWidth != 0 || deviceHeight == 0)
             return std::nullopt;
         const auto& [face, strikes] = ClassicFace();
-        for (std::size_t i = 0; face && i < strikes.size(); ++i) {
-            const bool fits = deviceHeight < 0 ? strikes[i].ascent == -deviceHeight : strikes[i].height == deviceHeight;
-            if (!fits)
-                continue;
-            FontFace found;
-            found.face = face;
-            found.family = face->family_name ? face->family_name : "MS Sans Serif";
-            found.syntheticBold = wantsBold(lf);
-            found.strike = int(i);
-            return found;
-        }
-        return std::nullopt;
+        if (!face || strikes.empty())
+            return std::nullopt;
+        const auto measure = [&](const Strike& strike) { return deviceHeight < 0 ? strike.ascent : strike.height; };
+        const int wanted = std::abs(deviceHeight);
+        std::size_t nearest = 0;
+        for (std::size_t i = 0; i < strikes.size(); ++i)
+            if (std::abs(measure(strikes[i]) - wanted) < std::abs(measure(strikes[nearest]) - wanted))
+                nearest = i;
+        FontFace found;
+        found.face = face;
+        found.family = face->family_name ? face->family_name : "MS Sans Serif";
+        found.syntheticBold = wantsBold(lf);
+        found.strike = int(nearest);
+        if (measure(strikes[nearest]) != wanted)
+            found.strikeScale = double(wanted) / std::max(1, measure(strikes[nearest]));
+        return found;
     }
 
     FontFace Resolve(const LOGFONT& lf)

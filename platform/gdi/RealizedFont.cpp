@@ -115,8 +115,9 @@ void RealizedFont::ComputeStrikeMetrics()
     FT_Activate_Size(m_size);
     FT_Select_Size(face, m_face.strike);
     const FT_Size_Metrics& size = face->size->metrics;
-    tm.tmAscent = int(size.ascender >> 6);
-    tm.tmDescent = int(-size.descender >> 6);
+    const double scale = m_face.strikeScale;
+    tm.tmAscent = int(std::lround(double(size.ascender >> 6) * scale));
+    tm.tmDescent = int(std::lround(double(-size.descender >> 6) * scale));
     tm.tmHeight = tm.tmAscent + tm.tmDescent;
     tm.tmInternalLeading = tm.tmDescent;
     tm.tmExternalLeading = 0;
@@ -125,8 +126,8 @@ void RealizedFont::ComputeStrikeMetrics()
         widest = std::max(widest, GlyphOf(static_cast<unsigned char>(byte)).advance);
     tm.tmMaxCharWidth = widest;
     tm.tmAveCharWidth = std::max(1, GlyphOf('x').advance);
-    m_underlineOffset = 1;
-    m_lineThickness = 1;
+    m_underlineOffset = std::max(1, int(std::lround(scale)));
+    m_lineThickness = std::max(1, int(std::lround(scale)));
 }
 
 void RealizedFont::ComputeCommonMetrics(const LOGFONT& logFont)
@@ -191,6 +192,43 @@ void RealizedFont::Load(unsigned char byte)
     }
     if (strike && m_face.syntheticBold)
         Embolden(glyph);
+    if (strike && m_face.strikeScale != 1.0)
+        Scale(glyph, m_face.strikeScale);
+}
+
+// A picture drawn for another size: every pixel of the new picture takes the coverage of the
+// part of the old one it stands for, so lines keep their weight as grey where they fall between
+// pixels.
+void RealizedFont::Scale(Glyph& glyph, double scale)
+{
+    const int width = int(std::ceil(glyph.width * scale));
+    const int height = int(std::ceil(glyph.height * scale));
+    std::vector<uint8_t> coverage(std::size_t(width) * std::size_t(height), 0);
+    const auto source = [&](int x, int y) -> double {
+        return x < glyph.width && y < glyph.height ? glyph.coverage[std::size_t(y) * std::size_t(glyph.width) + std::size_t(x)] : 0;
+    };
+    for (int y = 0; y < height; ++y) {
+        const double top = y / scale, bottom = (y + 1) / scale;
+        for (int x = 0; x < width; ++x) {
+            const double left = x / scale, right = (x + 1) / scale;
+            double sum = 0;
+            for (int sy = int(top); sy < int(std::ceil(bottom)); ++sy) {
+                const double h = std::min(bottom, sy + 1.0) - std::max(top, double(sy));
+                for (int sx = int(left); sx < int(std::ceil(right)); ++sx) {
+                    const double w = std::min(right, sx + 1.0) - std::max(left, double(sx));
+                    sum += source(sx, sy) * w * h;
+                }
+            }
+            coverage[std::size_t(y) * std::size_t(width) + std::size_t(x)] =
+                uint8_t(std::clamp<long>(std::lround(sum * scale * scale), 0, 255));
+        }
+    }
+    glyph.left = int(std::lround(glyph.left * scale));
+    glyph.top = int(std::lround(glyph.top * scale));
+    glyph.width = width;
+    glyph.height = height;
+    glyph.coverage = std::move(coverage);
+    glyph.advance = int(std::lround(glyph.advance * scale));
 }
 
 // A picture is made bold as the window system made its bitmap faces bold: every row is drawn

@@ -29,8 +29,10 @@ struct FontFace {
     bool syntheticBold = false;
     bool syntheticItalic = false;
     // A face of pictures drawn for a few sizes only is used at one of them: the index of that
-    // size in the face, or -1 for a scalable face.
+    // size in the face, or -1 for a scalable face; its pictures are scaled by strikeScale when
+    // no size of the face is the one asked for.
     int strike = -1;
+    double strikeScale = 1.0;
 };
 
 class PLATFORM_API RealizedFont {
@@ -64,6 +66,7 @@ private:
     void ComputeCommonMetrics(const LOGFONT& logFont);
     void Load(unsigned char byte);
     static void Embolden(Glyph& glyph);
+    static void Scale(Glyph& glyph, double scale);
 
     FontFace m_face;
     FT_SizeRec_* m_size = nullptr;

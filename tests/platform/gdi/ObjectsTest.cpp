@@ -122,7 +122,7 @@ TEST(Fonts, FaceNamesMapToTheirKindOfFace)
         const char* name;
         const char* family;
     } cases[] = {
-        {"MS Sans Serif", "DejaVu Sans"}, {"MS Shell Dlg", "DejaVu Sans"},     {"Tahoma", "DejaVu Sans"},
+        {"MS Sans Serif", "MS Sans Serif"}, {"MS Shell Dlg", "DejaVu Sans"},   {"Tahoma", "DejaVu Sans"},
         {"Arial", "DejaVu Sans"},         {"Times New Roman", "DejaVu Serif"}, {"Courier New", "DejaVu Sans Mono"},
         {"", "DejaVu Sans"},
     };
@@ -132,8 +132,9 @@ TEST(Fonts, FaceNamesMapToTheirKindOfFace)
     }
 }
 
-// The classic dialog face is drawn as pictures at three sizes; at those it is used, bold made by
-// doubling each picture, and at every other size, or slanted, the scalable stand-in.
+// The classic dialog face is drawn as pictures at three sizes; at those it is used as drawn, bold
+// made by doubling each picture; any other size scales the nearest, and slanted text takes the
+// scalable stand-in.
 TEST(Fonts, TheClassicDialogFaceServesItsOwnSizes)
 {
     const struct {
@@ -145,7 +146,8 @@ TEST(Fonts, TheClassicDialogFaceServesItsOwnSizes)
     } cases[] = {
         {-11, FW_NORMAL, 0, "MS Sans Serif", 13}, {13, FW_NORMAL, 0, "MS Sans Serif", 13},
         {-13, FW_NORMAL, 0, "MS Sans Serif", 16}, {-16, FW_NORMAL, 0, "MS Sans Serif", 20},
-        {-11, FW_BOLD, 0, "MS Sans Serif", 13},   {-12, FW_NORMAL, 0, "DejaVu Sans", 14},
+        {-11, FW_BOLD, 0, "MS Sans Serif", 13},   {-12, FW_NORMAL, 0, "MS Sans Serif", 14},
+        {-32, FW_NORMAL, 0, "MS Sans Serif", 40},
         {-11, FW_NORMAL, 1, "DejaVu Sans", 13},
     };
     for (const auto& c : cases) {
@@ -159,6 +161,13 @@ TEST(Fonts, TheClassicDialogFaceServesItsOwnSizes)
     LOGFONT bold = platform::MakeLogFont(-11, "MS Sans Serif", FW_BOLD);
     EXPECT_EQ(platform::FontEngine::Instance().Realize(bold, -11, 0).Advance('H'),
               platform::FontEngine::Instance().Realize(regular, -11, 0).Advance('H') + 1);
+    // Twice the size is twice as wide, so a line breaks where it broke at the size drawn.
+    LOGFONT drawn = platform::MakeLogFont(-16, "MS Sans Serif");
+    LOGFONT doubled = platform::MakeLogFont(-32, "MS Sans Serif");
+    for (const char c : {'H', 'i', 'W', '0'})
+        EXPECT_EQ(platform::FontEngine::Instance().Realize(doubled, -32, 0).Advance(c),
+                  2 * platform::FontEngine::Instance().Realize(drawn, -16, 0).Advance(c))
+            << c;
 }
 
 TEST(Fonts, RealizedFontsAreSharedPerFaceSizeAndStyle)
