@@ -84,6 +84,11 @@ HWND CreateWindowFor(CREATESTRUCT& cs, CWnd* object, BOOL* attached)
     if (child && !IsWindow(cs.hwndParent))
         return nullptr;
     ApplyDefaultPlacement(cs, !child && !(cs.style & WS_POPUP));
+    // A window the user can size starts no smaller than the user could make it.
+    if (cs.style & WS_THICKFRAME) {
+        cs.cx = std::max(cs.cx, GetSystemMetrics(SM_CXMINTRACK));
+        cs.cy = std::max(cs.cy, GetSystemMetrics(SM_CYMINTRACK));
+    }
 
     WindowRecord& record = WindowTable::Instance().Add(MakeRecord(cs, windowClass));
     HWND hwnd = record.handle;

@@ -112,6 +112,30 @@ TEST_F(WindowTreeTest, CreationFailsForAnUnknownClassOrARefusingWindow)
     EXPECT_TRUE(refusing.ended);
 }
 
+// A window the user can size never starts smaller than the user could make it; a fixed one takes
+// the size asked for, none included.
+TEST_F(WindowTreeTest, SizableWindowsStartAtLeastAtTheSmallestTrackingSize)
+{
+    const struct {
+        DWORD style;
+        CRect asked;
+        CSize expected;
+    } cases[] = {
+        {WS_OVERLAPPEDWINDOW, CRect(10, 10, 10, 10), CSize(112, 27)},
+        {WS_POPUP | WS_THICKFRAME, CRect(0, 0, 50, 300), CSize(112, 300)},
+        {WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 100), CSize(200, 100)},
+        {WS_POPUP | WS_CAPTION, CRect(0, 0, 0, 0), CSize(0, 0)},
+    };
+    for (const auto& c : cases) {
+        Recorder w("w");
+        MakeTop(w, c.asked, c.style);
+        CRect rect;
+        w.GetWindowRect(&rect);
+        EXPECT_EQ(rect.Size(), c.expected) << std::hex << c.style;
+        w.DestroyWindow();
+    }
+}
+
 TEST_F(WindowTreeTest, ClassesRegisterOnceByName)
 {
     WNDCLASS info;
