@@ -145,17 +145,7 @@ void CCellTip::PassPointerMove(const MSG& msg)
     CPoint screen = point;
     ClientToScreen(&screen);
     HideTip();
-    CWnd* target = TargetAt(screen);
-    if (!target)
-        return;
-    const LRESULT hit = target->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
-    if (hit == HTCLIENT) {
-        CPoint client = screen;
-        target->ScreenToClient(&client);
-        target->PostMessage(WM_MOUSEMOVE, msg.wParam, MAKELPARAM(client.x, client.y));
-    } else {
-        target->PostMessage(WM_NCMOUSEMOVE, WPARAM(hit), MAKELPARAM(screen.x, screen.y));
-    }
+    PostTo(TargetAt(screen), screen, WM_MOUSEMOVE, WM_NCMOUSEMOVE, msg.wParam);
 }
 
 // A click on the tip is a click on what lies below it.
@@ -165,17 +155,25 @@ void CCellTip::PassButton(const MSG& msg)
     ClientToScreen(&screen);
     CWnd* target = TargetAt(screen);
     HideTip();
+    const UINT nonClient = msg.message == WM_LBUTTONDOWN   ? WM_NCLBUTTONDOWN
+                           : msg.message == WM_RBUTTONDOWN ? WM_NCRBUTTONDOWN
+                                                           : WM_NCMBUTTONDOWN;
+    PostTo(target, screen, msg.message, nonClient, msg.wParam);
+}
+
+// Posts a pointer message to a window as the window system would address it there: the client
+// message with client coordinates over its client area, otherwise the non-client one with the
+// part hit and screen coordinates.
+void CCellTip::PostTo(CWnd* target, CPoint screen, UINT clientMessage, UINT nonClientMessage, WPARAM keys)
+{
     if (!target)
         return;
     const LRESULT hit = target->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
     if (hit == HTCLIENT) {
         CPoint client = screen;
         target->ScreenToClient(&client);
-        target->PostMessage(msg.message, msg.wParam, MAKELPARAM(client.x, client.y));
-        return;
+        target->PostMessage(clientMessage, keys, MAKELPARAM(client.x, client.y));
+    } else {
+        target->PostMessage(nonClientMessage, WPARAM(hit), MAKELPARAM(screen.x, screen.y));
     }
-    const UINT nonClient = msg.message == WM_LBUTTONDOWN   ? WM_NCLBUTTONDOWN
-                           : msg.message == WM_RBUTTONDOWN ? WM_NCRBUTTONDOWN
-                                                           : WM_NCMBUTTONDOWN;
-    target->PostMessage(nonClient, WPARAM(hit), MAKELPARAM(screen.x, screen.y));
 }

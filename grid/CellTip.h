@@ -36,6 +36,7 @@ private:
     void PassButton(const MSG& msg);
     // The window under a screen point, the parent standing in for the tip itself.
     CWnd* TargetAt(CPoint screen) const;
+    static void PostTo(CWnd* target, CPoint screen, UINT clientMessage, UINT nonClientMessage, WPARAM keys);
 
     CWnd* m_parent = nullptr;
     CRect m_hover;

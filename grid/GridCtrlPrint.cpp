@@ -48,6 +48,15 @@ private:
     int m_mode;
 };
 
+// The bold of a font, for the page's heading and footing.
+void MakeBold(CFont& bold, CFont& font)
+{
+    LOGFONT description;
+    font.GetLogFont(&description);
+    description.lfWeight = FW_BOLD;
+    bold.CreateFontIndirect(&description);
+}
+
 } // namespace
 
 void CGridCtrl::PrintBegin(CDC* dc, CPrintInfo* info)
@@ -207,10 +216,7 @@ void CGridCtrl::PrintPageHeading(CDC* dc, CPrintInfo* info)
         return;
     const CRect rect = info->m_rectDraw;
     CFont bold;
-    LOGFONT description;
-    m_print.font.GetLogFont(&description);
-    description.lfWeight = FW_BOLD;
-    bold.CreateFontIndirect(&description);
+    MakeBold(bold, m_print.font);
     {
         TextState text(dc, &bold);
         char title[256] = {};
@@ -242,10 +248,7 @@ void CGridCtrl::PrintPageFooting(CDC* dc, CPrintInfo* info)
     dc->MoveTo(rect.left, rect.top);
     dc->LineTo(rect.right, rect.top);
     CFont bold;
-    LOGFONT description;
-    m_print.font.GetLogFont(&description);
-    description.lfWeight = FW_BOLD;
-    bold.CreateFontIndirect(&description);
+    MakeBold(bold, m_print.font);
     TextState text(dc, &bold);
     rect.OffsetRect(0, m_print.charSize.cy / 2);
     CString page;

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, when they are missing.
+# Installs the Debian packages the build needs, when they are missing; with package names as
+# arguments, those instead (the live check's X server and tools).
 set -euo pipefail
 
 # pkg-config and libcairo2-dev: printed pages as PDF; libx11-dev: windows on a real X display.
-packages=(cmake ninja-build g++ clang libclang-rt-14-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
+build_packages=(cmake ninja-build g++ clang libclang-rt-14-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
           libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core fonts-wine pkg-config libcairo2-dev
           libx11-dev)
+if (($#)); then packages=("$@"); else packages=("${build_packages[@]}"); fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -13,18 +13,7 @@ cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
 here=$PWD
 
-packages=(xvfb xdotool x11-apps)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  sudo_cmd=()
-  [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
-fi
+bash scripts/deps.sh xvfb xdotool x11-apps
 
 work=$(mktemp -d)
 display=":${LIVE_DISPLAY:-87}"

@@ -233,6 +233,8 @@ namespace {
 // each page drew.
 struct Printed {
     UINT pages = 0;
+    // The height a page has for scrolled rows.
+    int rowsHeight = 0;
     std::vector<platform::Surface> pictures;
     std::vector<std::vector<std::string>> texts;
 };
@@ -246,6 +248,7 @@ Printed PrintGrid(CGridCtrl& grid)
     dc.AttachPrinterSurface(&page, 100);
     grid.PrintBegin(&dc, &info);
     printed.pages = info.GetMaxPage();
+    printed.rowsHeight = grid.PrintRowsHeight();
     for (UINT number = 1; number <= printed.pages && number < 10; ++number) {
         page.pixels.assign(page.pixels.size(), 0x00FFFFFF);
         info.m_nCurPage = number;
@@ -271,14 +274,7 @@ bool Has(const std::vector<std::string>& texts, const std::string& text)
 TEST_F(GridTransfer, PagesBreakWhereTheRowsPassThePageHeight)
 {
     Make(3, 3);
-    PrintGrid(*grid);
-    CPrintInfo info;
-    platform::Surface page(850, 1100);
-    CDC dc;
-    dc.AttachPrinterSurface(&page, 100);
-    grid->PrintBegin(&dc, &info);
-    const int rows = grid->PrintRowsHeight();
-    grid->PrintEnd(&dc, &info);
+    const int rows = PrintGrid(*grid).rowsHeight;
     ASSERT_GT(rows, 10);
     struct Case {
         const char* what;
@@ -313,14 +309,7 @@ TEST_F(GridTransfer, EveryPageRepeatsTheFixedRowsAndCarriesItsNumber)
     fixed.tm_min = 30;
     fixed.tm_wday = 0;
     platform::SetFixedLocalTime(fixed);
-    Printed probe = PrintGrid(*grid);
-    CPrintInfo info;
-    platform::Surface page(850, 1100);
-    CDC dc;
-    dc.AttachPrinterSurface(&page, 100);
-    grid->PrintBegin(&dc, &info);
-    const int rows = grid->PrintRowsHeight();
-    grid->PrintEnd(&dc, &info);
+    const int rows = PrintGrid(*grid).rowsHeight;
     // Three pages: rows of half a page, two a page.
     grid->SetRows(7);
     for (int row = 1; row < 7; ++row) {
@@ -346,5 +335,4 @@ TEST_F(GridTransfer, EveryPageRepeatsTheFixedRowsAndCarriesItsNumber)
             platform::WritePng(printed.pictures[number - 1],
                                (std::string(dir) + "/printed-" + std::to_string(number) + ".png").c_str());
     platform::SetFixedLocalTime(std::nullopt);
-    (void)probe;
 }
