@@ -1,6 +1,8 @@
-// Number conversion with the C library's rules: leading white space, an optional sign, the
-// longest valid prefix, 0 when there is none. The 32-bit forms stop at the 32-bit limits, as
-// they do where long is 32 bits wide; AtoL64 is wide enough for an address.
+// Number conversion with the C library's rules for decimal text: leading white space, an optional
+// sign, the longest valid prefix, 0 when there is none. Nothing else reads as a number: no
+// hexadecimal, no inf or nan. The 32-bit forms stop at the 32-bit limits, as they do where long
+// is 32 bits wide; AtoL64 is wide enough for an address; AtoF takes digits with one point and an
+// exponent, and stops at the largest finite value.
 #pragma once
 
 #include <cstdint>

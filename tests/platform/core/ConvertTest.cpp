@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <climits>
+#include <string>
 
 #include "platform/core/Convert.h"
 
@@ -28,12 +30,24 @@ TEST(Convert, AddressesNeedSixtyFourBits)
     EXPECT_EQ(platform::AtoL64("junk"), 0);
 }
 
-TEST(Convert, FloatsTakeTheLongestPrefix)
+TEST(Convert, FloatsTakeTheLongestDecimalPrefixOnly)
 {
-    EXPECT_DOUBLE_EQ(platform::AtoF("12.5"), 12.5);
-    EXPECT_DOUBLE_EQ(platform::AtoF("12,5"), 12.0);
-    EXPECT_DOUBLE_EQ(platform::AtoF("  -1e2xyz"), -100.0);
-    EXPECT_DOUBLE_EQ(platform::AtoF("x"), 0.0);
+    struct Case {
+        const char* text;
+        double expected;
+    } cases[] = {
+        {"12.5", 12.5},    {"12,5", 12.0},   {"  -1e2xyz", -100.0}, {"x", 0.0},     {"\t+.5", 0.5},
+        {"5.", 5.0},       {".", 0.0},       {"-", 0.0},            {"1e", 1.0},    {"1e+", 1.0},
+        {"2E-2", 0.02},    {"1.2.3", 1.2},   {"1e9", 1e9},          {"1e999", DBL_MAX}, {"-1e999", -DBL_MAX},
+        {"1e-999", 0.0},   {"99999999999999999999", 1e20},
+        // Hexadecimal and the words for infinity and not-a-number are no numbers in decimal text.
+        {"0x10", 0.0},     {"0x1p3", 0.0},   {"inf", 0.0},          {"-INFINITY", 0.0}, {"nan", 0.0},
+        {"NAN(123)", 0.0}, {" nan", 0.0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::AtoF(c.text), c.expected) << c.text;
+    EXPECT_EQ(platform::AtoF(nullptr), 0.0);
+    EXPECT_EQ(platform::AtoF(std::string(400, '9').c_str()), DBL_MAX);
 }
 
 TEST(Convert, ParseInt32ReportsWhereItStopped)
