@@ -27,13 +27,16 @@ namespace {
 // with a line end; the byte after the last run is room for a terminating zero.
 class LineReader {
 public:
-    // False when the file cannot be opened or a read fails; runs read before a failed read
-    // have been handed on.
+    // Missing when there is no file at the path; Unreadable when it cannot be opened or a read
+    // fails, and runs read before a failed read have then been handed on.
     template <class TakeRun>
-    bool Read(const char* path, TakeRun takeRun)
+    CPactRegister::FileState Read(const char* path, TakeRun takeRun)
     {
         const OpenFile file{::open(path, O_RDONLY | O_CLOEXEC)};
-        return file.fd >= 0 && readRuns(file.fd, takeRun);
+        if (file.fd < 0)
+            return errno == ENOENT || errno == ENOTDIR ? CPactRegister::FileState::Missing
+                                                       : CPactRegister::FileState::Unreadable;
+        return readRuns(file.fd, takeRun) ? CPactRegister::FileState::Read : CPactRegister::FileState::Unreadable;
     }
 
 private:
@@ -277,26 +280,30 @@ private:
     CPact* m_pact = nullptr;
 };
 
-void CPactRegister::Load(LPCTSTR path)
+CPactRegister::FileState CPactRegister::Load(LPCTSTR path)
 {
     FileReader reader(*this);
     if (m_owners.IsEmpty()) {
         // The plug-in's one load, at its start: lines are taken in as they are read, and a read
         // that fails part way (or runs out of memory) empties the register again.
         try {
-            if (!LineReader().Read(path, [&reader](char* begin, char* end) { reader.ReadAll(begin, end); }))
+            const FileState state =
+                LineReader().Read(path, [&reader](char* begin, char* end) { reader.ReadAll(begin, end); });
+            if (state != FileState::Read)
                 DeleteOwners();
+            return state;
         } catch (...) {
             DeleteOwners();
             throw;
         }
-        return;
     }
     // Pacts are there already: the whole file is read before its lines are taken in, so that a
     // read that fails part way leaves them as they were.
     std::string bytes;
-    if (LineReader().Read(path, [&bytes](char* begin, char* end) { bytes.append(begin, end); }))
+    const FileState state = LineReader().Read(path, [&bytes](char* begin, char* end) { bytes.append(begin, end); });
+    if (state == FileState::Read)
         reader.ReadAll(bytes.data(), bytes.data() + bytes.size());
+    return state;
 }
 
 void CPactRegister::Save(LPCTSTR path) const { Save(path, SystemFileSystem()); }

@@ -37,9 +37,10 @@ CRacePacts& CPactRegister::GetOrAddOwner(LPCTSTR owner)
     return *static_cast<CRacePacts*>(stored);
 }
 
-void CPactRegister::AddPact(LPCTSTR owner, LPCTSTR race, int from, int till, LPCTSTR conditions)
+bool CPactRegister::AddPact(LPCTSTR owner, LPCTSTR race, int from, int till, LPCTSTR conditions)
 {
     GetOrAddOwner(owner).GetOrAddPact(race).Insert(DWORD(from), DWORD(till), conditions);
+    return DWORD(from) <= DWORD(till);
 }
 
 int CPactRegister::GetExpiry(LPCTSTR owner, LPCTSTR race, int turn) const

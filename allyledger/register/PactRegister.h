@@ -17,14 +17,17 @@ class CPactRegister : public CObject {
     DECLARE_DYNAMIC(CPactRegister)
 public:
     enum class ConditionLines { Omit, Include };
+    // What Load found at its path: a file it read, no file, or a file it could not read.
+    enum class FileState { Read, Missing, Unreadable };
 
     CPactRegister() = default;
     ~CPactRegister() override;
     CPactRegister(const CPactRegister&) = delete;
     CPactRegister& operator=(const CPactRegister&) = delete;
 
-    // Pacts. Missing owners or races give 0, "" or no change.
-    void AddPact(LPCTSTR owner, LPCTSTR race, int from, int till, LPCTSTR conditions);
+    // Pacts. Missing owners or races give 0, "" or no change. AddPact is true when it recorded a
+    // period, false when from lies after till.
+    bool AddPact(LPCTSTR owner, LPCTSTR race, int from, int till, LPCTSTR conditions);
     int GetExpiry(LPCTSTR owner, LPCTSTR race, int turn) const;
     CString GetConditions(LPCTSTR owner, LPCTSTR race, int turn) const;
     void BreakPact(LPCTSTR owner, LPCTSTR race, int turn);
@@ -39,8 +42,9 @@ public:
     void RenameOwner(LPCTSTR oldKey, LPCTSTR newKey);
 
     // The pact file: Load adds the file's pacts; Save replaces the file as a whole, or leaves
-    // it untouched when saving fails or the register holds no owner at all.
-    void Load(LPCTSTR path);
+    // it untouched when saving fails or the register holds no owner at all. A file that Load
+    // could not read to its end adds nothing.
+    FileState Load(LPCTSTR path);
     void Save(LPCTSTR path) const;
     // Save through the given file system calls (a test's, to make one of them fail).
     void Save(LPCTSTR path, allyledger::pacts::FileSystem& fileSystem) const;

@@ -143,14 +143,21 @@ TEST_F(PactFile, OwnerLinesDecideWhoseThePactLinesAre)
 
 TEST_F(PactFile, LoadAddsToTheRegisterAndAnUnreadableFileChangesNothing)
 {
+    using State = CPactRegister::FileState;
     CPactRegister reg;
     reg.AddPact(kOwner, "Krell", 10, 20, "A");
-    reg.Load(File("missing.ini").c_str());
-    reg.Load(m_folder.c_str());
+    EXPECT_EQ(reg.Load(File("missing.ini").c_str()), State::Missing);
+    EXPECT_EQ(reg.Load((m_folder / "no folder" / "Allyledger.ini").c_str()), State::Missing);
+    // Something is there, but it cannot be read as a file.
+    EXPECT_EQ(reg.Load(m_folder.c_str()), State::Unreadable);
     EXPECT_EQ(DumpRegister(reg), (Rows{{kOwner, "Krell", "10", "20", "A"}}));
     WriteBytes(File(), "@Alpha/Zorg\r\nKrell,21,30,B\r\n\r\n");
-    reg.Load(File().c_str());
+    EXPECT_EQ(reg.Load(File().c_str()), State::Read);
     EXPECT_EQ(DumpRegister(reg), (Rows{{kOwner, "Krell", "10", "20", "A"}, {kOwner, "Krell", "21", "30", "B"}}));
+
+    CPactRegister empty;
+    EXPECT_EQ(empty.Load(m_folder.c_str()), State::Unreadable);
+    EXPECT_TRUE(DumpRegister(empty).empty());
 }
 
 // A file is read in pieces of some kilobytes: lines that cross from one piece into the next,

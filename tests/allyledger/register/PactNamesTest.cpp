@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "allyledger/register/PactNames.h"
+
+namespace {
+
+using allyledger::pacts::NameFault;
+
+struct Case {
+    const char* typed;
+    const char* kept;
+    std::optional<NameFault> fault;
+};
+
+void check(std::optional<NameFault> (*trim)(CString&), const std::vector<Case>& cases)
+{
+    for (const auto& c : cases) {
+        CString text = c.typed;
+        EXPECT_EQ(trim(text), c.fault) << c.typed;
+        EXPECT_EQ(text, c.kept) << c.typed;
+    }
+}
+
+} // namespace
+
+TEST(PactNames, RaceNamesKeepWhatAPactLineCanHold)
+{
+    check(allyledger::pacts::TrimRaceName, {
+                                               {"Vega", "Vega", std::nullopt},
+                                               {" \tVega Prime \r\n", "Vega Prime", std::nullopt},
+                                               {"Vega@Home", "Vega@Home", std::nullopt},
+                                               {"Vega/Altair", "Vega/Altair", std::nullopt},
+                                               {"", "", NameFault::Empty},
+                                               {" \t\v\f", "", NameFault::Empty},
+                                               {"Vega,Altair", "Vega,Altair", NameFault::FieldSeparator},
+                                               {" @Nova/Blues", "@Nova/Blues", NameFault::OwnerMark},
+                                               {"Vega\nAltair", "Vega\nAltair", NameFault::LineBreak},
+                                               {"Vega\rAltair", "Vega\rAltair", NameFault::LineBreak},
+                                           });
+}
+
+TEST(PactNames, ConditionsKeepWhatAConditionsStringCanHold)
+{
+    check(allyledger::pacts::TrimAbbreviation, {
+                                                   {" DMZ ", "DMZ", std::nullopt},
+                                                   {"N,T", "N,T", std::nullopt},
+                                                   {"@N", "@N", std::nullopt},
+                                                   {"N/T", "N/T", NameFault::ConditionSeparator},
+                                                   {"  ", "", NameFault::Empty},
+                                                   {"N\nT", "N\nT", NameFault::LineBreak},
+                                               });
+    check(allyledger::pacts::TrimConditionText, {
+                                                    {"  Free passage, both ways / always ", "Free passage, both ways / always",
+                                                     std::nullopt},
+                                                    {"", "", NameFault::Empty},
+                                                    {"two\nlines", "two\nlines", NameFault::LineBreak},
+                                                });
+}
