@@ -4,6 +4,10 @@
 #include <climits>
 
 #include "NewConditionDlg.h"
+#include "Refusal.h"
+#include "allyledger/plugin/AllyledgerTexts.h"
+#include "allyledger/register/PactNames.h"
+#include "hostlink/NumberedEntries.h"
 #include "platform/core/Convert.h"
 #include "platform/framework/ComboBox.h"
 #include "platform/framework/ControlState.h"
@@ -26,12 +30,20 @@ CString Decimal(int value)
     return text;
 }
 
+int LeadingNumber(const CString& text)
+{
+    long long value = 0;
+    for (int i = 0; i < text.GetLength() && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = std::min<long long>(value * 10 + (text[i] - '0'), INT_MAX);
+    return int(value);
+}
+
 } // namespace
 
 CSignTreatyDlg::CSignTreatyDlg(CPactRegister& pactRegister, int defaultLength, const CMapStringToString& races, int turn,
-                               LPCTSTR conditions, CWnd* parent)
+                               LPCTSTR conditions, std::function<void()> conditionAdded, CWnd* parent)
     : CDialog(allyledger::resources::kSignTreatyDialog, parent), m_conditions(conditions), m_turn(turn), m_races(races),
-      m_register(pactRegister), m_defaultLength(defaultLength)
+      m_register(pactRegister), m_defaultLength(defaultLength), m_conditionAdded(std::move(conditionAdded))
 {
     BindCommand(kFrom, EN_KILLFOCUS, &CSignTreatyDlg::OnLeaveFirstTurn);
     BindCommand(kTill, EN_KILLFOCUS, &CSignTreatyDlg::OnLeaveLastTurn);
@@ -61,36 +73,45 @@ BOOL CSignTreatyDlg::OnInitDialog()
     return CDialog::OnInitDialog();
 }
 
-// The entries "1" to "Count" of the host's answer; the box sorts them. A count beyond the
-// entries the answer holds stops once every entry is found.
+// The entries "1" to "Count" of the host's answer that are there; the box sorts them.
 void CSignTreatyDlg::FillRaces()
 {
     auto* box = static_cast<CComboBox*>(GetDlgItem(kRace));
     CString count;
     if (!box || !m_races.Lookup("Count", count))
         return;
-    const int n = platform::AtoI(count);
-    int found = 0;
-    for (int i = 1; i <= n && found < m_races.GetCount(); ++i) {
-        CString race;
-        if (!m_races.Lookup(Decimal(i), race))
-            continue;
-        ++found;
+    for (const CString& race : hostlink::NumberedEntries(m_races, platform::AtoI(count)))
         box->AddString(race);
-    }
 }
+
+int CSignTreatyDlg::FirstTurn() const { return LeadingNumber(m_firstTurn); }
+int CSignTreatyDlg::LastTurn() const { return LeadingNumber(m_lastTurn); }
 
 void CSignTreatyDlg::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, kConditions, m_conditionList);
     DDX_CBString(pDX, kRace, m_race);
+    CheckRace(pDX);
     DDX_Text(pDX, kFrom, m_firstTurn);
     DDX_Text(pDX, kTill, m_lastTurn);
+    CheckTurns(pDX);
     if (pDX->m_bSaveAndValidate)
         m_conditions = m_register.GetTickedConditions(m_conditionList);
     else
         m_register.CheckConditions(m_conditions, m_conditionList);
+}
+
+void CSignTreatyDlg::CheckRace(CDataExchange* pDX)
+{
+    if (pDX->m_bSaveAndValidate)
+        allyledger::RefuseFault(pDX, allyledger::pacts::TrimRaceName(m_race), allyledger::kRaceMissingText);
+}
+
+void CSignTreatyDlg::CheckTurns(CDataExchange* pDX)
+{
+    if (pDX->m_bSaveAndValidate && FirstTurn() > LastTurn())
+        allyledger::Refuse(pDX, allyledger::kTurnOrderText);
 }
 
 // The first turn is held between 0 and the last turn: a text that is no turn in that range
@@ -150,4 +171,6 @@ void CSignTreatyDlg::OnAdd()
     m_register.AddCondition(newCondition.m_abbreviation, newCondition.m_mainText);
     m_register.FillConditionList(m_conditionList);
     m_register.CheckConditions(m_conditions, m_conditionList);
+    if (m_conditionAdded)
+        m_conditionAdded();
 }

@@ -2,6 +2,8 @@
 // conditions, ticked in a list of the condition dictionary.
 #pragma once
 
+#include <functional>
+
 #include "allyledger/register/PactRegister.h"
 #include "platform/framework/CheckListBox.h"
 #include "platform/framework/Dialog.h"
@@ -11,9 +13,10 @@ class CSpinButtonCtrl;
 class CSignTreatyDlg : public CDialog {
 public:
     // The races are the host's answer to "List" "Races"; the default length proposes the last
-    // turn; new conditions go into the register's dictionary.
+    // turn; new conditions go into the register's dictionary, and conditionAdded is called
+    // right after each one, so that it can be stored whatever becomes of the treaty.
     CSignTreatyDlg(CPactRegister& pactRegister, int defaultLength, const CMapStringToString& races, int turn,
-                   LPCTSTR conditions, CWnd* parent = nullptr);
+                   LPCTSTR conditions, std::function<void()> conditionAdded = {}, CWnd* parent = nullptr);
 
     CCheckListBox m_conditionList;
     CString m_race;
@@ -24,6 +27,11 @@ public:
     int m_turn = 0;
     CMapStringToString m_races;
 
+    // The turn fields read as whole numbers: their leading digits, 0 when there are none, and
+    // the largest int for more than it holds.
+    int FirstTurn() const;
+    int LastTurn() const;
+
     BOOL OnInitDialog() override;
 
 protected:
@@ -31,6 +39,10 @@ protected:
 
 private:
     void FillRaces();
+    // Storing refuses, with a message, a race the pact file cannot hold and a treaty that ends
+    // before it begins; the dialog then stays open.
+    void CheckRace(CDataExchange* pDX);
+    void CheckTurns(CDataExchange* pDX);
     void OnLeaveFirstTurn();
     void OnLeaveLastTurn();
     void OnAdd();
@@ -39,4 +51,5 @@ private:
 
     CPactRegister& m_register;
     int m_defaultLength = 0;
+    std::function<void()> m_conditionAdded;
 };

@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
+#include "AllyledgerTexts.h"
 #include "WarnDoc.h"
 #include "WarnView.h"
 #include "allyledger/dialogs/SettingsPage.h"
@@ -27,18 +29,13 @@ constexpr hostlink::HostLinkPolicy kLinkPolicy{
 // "Treaty register", in code page 1251 as the host shows it.
 constexpr const char* kDescription = "\xD0\xE5\xE3\xE8\xF1\xF2\xF0\xE0\xF2\xEE\xF0\x20\xE4\xEE\xE3\xEE\xE2\xEE\xF0\xEE\xE2";
 
-// The entries the plug-in registers with the host, in the order the host reads them.
-constexpr const char* kRegistration[][2] = {
-    {"MenuItem", "Pact warnings"},     {"MenuItem:51467", "Allyledger"}, {"1:51467", "Sign treaty"},
-    {"2:51467", "Break treaty"},       {"MenuItem:1", "Allyledger"},     {"1:1", "Sign treaty"},
-    {"2:1", "Break treaty"},           {"MenuItem:51691", "Allyledger"}, {"1:51691", "Sign treaty"},
-    {"2:51691", "Break treaty"},       {"PrepareTable:51467", "13"},     {"Function:GetPact", "1"},
-    {"Function:GetPactEx", "2"},
-};
-
 CAllyledgerApp* s_instance = nullptr;
 
 constexpr UINT kWarnResourceId = 8003;
+
+// The stored count of conditions is believed this far at most: no dictionary that a person
+// keeps comes near it, and a count beyond it would only make the start read empty entries.
+constexpr int kMostStoredConditions = 1000;
 
 // The process's current directory, however long it is.
 CString currentDirectory()
@@ -54,7 +51,7 @@ CString currentDirectory()
 
 } // namespace
 
-CAllyledgerApp::CAllyledgerApp() : CPluginApp(kLinkPolicy) { s_instance = this; }
+CAllyledgerApp::CAllyledgerApp() : CPluginApp(kLinkPolicy), m_ui(allyledger::MakeDialogTreatyUi()) { s_instance = this; }
 
 CAllyledgerApp::~CAllyledgerApp()
 {
@@ -66,6 +63,8 @@ CAllyledgerApp::~CAllyledgerApp()
 
 CAllyledgerApp& CAllyledgerApp::Instance() { return *s_instance; }
 
+void CAllyledgerApp::SetTreatyUi(std::unique_ptr<allyledger::TreatyUi> ui) { m_ui = std::move(ui); }
+
 void CAllyledgerApp::OnInitialize(CMapStringToString& map)
 {
     WarnTemplate = new CMultiDocTemplate(kWarnResourceId, RUNTIME_CLASS(CWarnDoc), RUNTIME_CLASS(CMDIChildWnd),
@@ -73,7 +72,7 @@ void CAllyledgerApp::OnInitialize(CMapStringToString& map)
     AddDocTemplate(WarnTemplate);
     CPluginApp::OnInitialize(map);
     IniPath = currentDirectory() + "/PLUGINS/Allyledger.ini";
-    Register.Load(IniPath);
+    m_pactFileUnreadable = Register.Load(IniPath) == CPactRegister::FileState::Unreadable;
     Settings.Read(*this);
     ReadConditions();
     WriteRegistration(map);
@@ -82,24 +81,35 @@ void CAllyledgerApp::OnInitialize(CMapStringToString& map)
 void CAllyledgerApp::ReadConditions()
 {
     CString count;
-    ReadRegistry("Allyledger\\Conditions", count);
+    ReadRegistry(allyledger::kConditionCountSetting, count);
     if (count.IsEmpty())
         return;
-    const int n = platform::AtoI(count);
+    const int n = std::min(platform::AtoI(count), kMostStoredConditions);
     for (int i = 0; i < n; ++i) {
         CString name, abbreviation, text;
-        name.Format("Allyledger\\Conditions\\%d", i);
+        name.Format(allyledger::kConditionSettingFormat, i);
         ReadRegistry(name, abbreviation);
-        ReadRegistry(name + "\\string", text);
+        ReadRegistry(name + allyledger::kConditionTextSuffix, text);
         if (!abbreviation.IsEmpty() && !text.IsEmpty())
             Register.AddCondition(abbreviation, text);
     }
 }
 
+// The entries the plug-in registers with the host, in the order the host reads them: its menu
+// entry, a submenu with both treaty commands for each of the three views, the race table's hook
+// and the two functions with their numbers of parameters.
 void CAllyledgerApp::WriteRegistration(CMapStringToString& map) const
 {
-    for (const auto& [key, value] : kRegistration)
-        map[key] = value;
+    using namespace allyledger;
+    map["MenuItem"] = kPactWarningsCommand;
+    for (const CString view : {kRaceTableView, kPlanetView, kFromToView}) {
+        map["MenuItem:" + view] = kSubmenuText;
+        map["1:" + view] = kSignTreatyCommand;
+        map["2:" + view] = kBreakTreatyCommand;
+    }
+    map[CString("PrepareTable:") + kRaceTableView] = kRaceTable;
+    map[CString("Function:") + kGetPactFunction] = "1";
+    map[CString("Function:") + kGetPactExFunction] = "2";
 }
 
 void CAllyledgerApp::OnOK(CMapStringToString& map)
@@ -137,13 +147,14 @@ bool CAllyledgerApp::TakeGameAndRace(CMapStringToString& map)
 void CAllyledgerApp::OnTableProcessor(CMapStringToString& map, CStringArray& row)
 {
     CString id, turn;
-    if (!map.Lookup("ID", id) || id != "13")
+    if (!map.Lookup("ID", id) || id != allyledger::kRaceTable)
         return;
     if (!TakeGameAndRace(map) || !map.Lookup("Turn", turn))
         return;
     CurrentTurn = platform::AtoI(turn);
-    // A row too short for the chosen columns is left as the host made it.
-    if (row.GetSize() == 0 || Settings.StatusColumn >= row.GetSize() || Settings.InfoColumn >= row.GetSize())
+    // A row that lacks the chosen columns is left as the host made it; cell 0 is the race's name.
+    const auto inRow = [&row](int column) { return column > 0 && column < row.GetSize(); };
+    if (!inRow(Settings.StatusColumn) || !inRow(Settings.InfoColumn))
         return;
     const CString race = row[0];
     const int expiry = Register.GetExpiry(CurrentOwner, race, CurrentTurn);
@@ -188,11 +199,11 @@ void CAllyledgerApp::OnCallFunction(CMapStringToString& map, CStringArray&)
     const CString race = map["RaceName"];
     const int turn = platform::AtoI(map["Turn"]);
     const CString function = map["FuncName"];
-    if (function == "GetPact") {
+    if (function == allyledger::kGetPactFunction) {
         if (map["Parameters.Count"] != "1")
             return;
         map["Return"].Format("%d", Register.GetExpiry(game + "/" + race, map["Parameter.1"], turn));
-    } else if (function == "GetPactEx") {
+    } else if (function == allyledger::kGetPactExFunction) {
         if (map["Parameters.Count"] != "2")
             return;
         const CString first = map["Parameter.1"];
@@ -219,11 +230,12 @@ int CAllyledgerApp::ListCurrentTurn()
     parameters.AddTail("Turns");
     CMapStringToString answer;
     CallHost(CurrentGame, CurrentRace, 0, "List", parameters, answer);
+    // Keys read as numbers from the 32-bit range; one less than the smallest stays a number.
     int turn = 0;
     answer.ForEach([&](const CString& key, const CString&) {
-        const int k = platform::AtoI(key) - 1;
+        const long long k = (long long)platform::AtoI(key) - 1;
         if (k >= turn)
-            turn = k;
+            turn = int(k);
     });
     return turn;
 }
@@ -277,7 +289,7 @@ void CAllyledgerApp::CreateConfig(CMapStringToString& map)
     CSettingsPage* page = CSettingsPage::Open(Settings, tree->GetParent());
     if (!page)
         return;
-    tree->InsertItem(TVIF_TEXT | TVIF_PARAM, "Allyledger", 0, 0, 0, 0, reinterpret_cast<LPARAM>(page), parentItem, TVI_LAST);
+    tree->InsertItem(TVIF_TEXT | TVIF_PARAM, allyledger::kSubmenuText, 0, 0, 0, 0, reinterpret_cast<LPARAM>(page), parentItem, TVI_LAST);
 }
 
 void CAllyledgerApp::OpenWarnings()

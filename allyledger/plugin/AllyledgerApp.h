@@ -2,6 +2,9 @@
 // current context live here, for as long as the library is loaded.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "Settings.h"
 #include "TreatyUi.h"
 #include "allyledger/register/PactRegister.h"
@@ -55,14 +58,24 @@ public:
     // Opens a warnings window for the current owner key and turn.
     void OpenWarnings();
 
-    // Where the treaty commands ask the user; none makes every question end as cancelled.
-    allyledger::TreatyUi* Ui = nullptr;
+    // Where the treaty commands ask the user: the plug-in's dialogs, unless a test gives its own.
+    void SetTreatyUi(std::unique_ptr<allyledger::TreatyUi> ui);
+    allyledger::TreatyUi& Ui() { return *m_ui; }
+
+    // Stores the condition dictionary in the host's settings, every entry anew.
+    void StoreConditions();
 
 private:
-    // The races a treaty command is meant for: the host's answer holds them as "1", "2", ...
+    std::unique_ptr<allyledger::TreatyUi> m_ui;
+    // The pact file was there at start but could not be read: it holds pacts the register lacks,
+    // so it is never replaced, and the user is told so once.
+    bool m_pactFileUnreadable = false;
+    bool m_toldPactFileKept = false;
+
+    // The races a treaty command is meant for, as the host's answer lists them, and the one the
+    // Sign treaty dialog offers (the answer's first entry).
     struct CommandTargets {
-        CMapStringToString answer;
-        int count = 0;
+        std::vector<CString> races;
         CString first;
     };
     bool FindTargets(const CString& view, CommandTargets& targets);
@@ -73,7 +86,7 @@ private:
     bool SignTreaty(CommandTargets& targets);
     bool BreakTreaties(CommandTargets& targets);
     void FinishCommand();
-    void StoreConditions();
+    void SavePactFile();
     void RebuildOwner() { CurrentOwner = CurrentGame + "/" + CurrentRace; }
     // Takes "GameName" and "RaceName" into the current context; false when one is missing.
     bool TakeGameAndRace(CMapStringToString& map);

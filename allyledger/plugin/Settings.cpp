@@ -1,7 +1,11 @@
 #include "Settings.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "hostlink/PluginApp.h"
 #include "platform/core/Convert.h"
+#include "platform/win/WinApi.h"
 
 namespace allyledger {
 
@@ -9,6 +13,22 @@ namespace {
 
 constexpr const char* kWarnRectNames[] = {"Allyledger\\pos\\left", "Allyledger\\pos\\top", "Allyledger\\pos\\right",
                                           "Allyledger\\pos\\bottom"};
+
+// The last choice of each of the settings page's groups.
+constexpr int kLastColumnChoice = 3;
+constexpr int kLastInfoColumnChoice = 2;
+
+// A rectangle that a window can have: not empty, no larger than the screen, with edges that the
+// window's own messages can carry (they hold coordinates in 16 bits).
+bool canBeWindowRect(const CRect& rect)
+{
+    const auto carried = [](LONG edge) { return edge >= SHRT_MIN && edge <= SHRT_MAX; };
+    if (!carried(rect.left) || !carried(rect.top) || !carried(rect.right) || !carried(rect.bottom))
+        return false;
+    const LONG width = rect.right - rect.left;
+    const LONG height = rect.bottom - rect.top;
+    return width > 0 && height > 0 && width <= GetSystemMetrics(SM_CXSCREEN) && height <= GetSystemMetrics(SM_CYSCREEN);
+}
 
 LONG* warnRectField(CRect& rect, int index)
 {
@@ -32,8 +52,15 @@ void writeNumber(CPluginApp& app, const char* name, int value)
 
 } // namespace
 
-void Settings::UpdateColumns()
+// A stored choice beyond the page's is taken as the nearest one. For "Show all pacts" and "Show
+// conditions" that is what the handlers made of it anyway (they ask whether a value lies above
+// Never or above Explicit); for the columns it keeps them among the race table's cells.
+void Settings::TakeChoices()
 {
+    ColNum = std::clamp(ColNum, 0, kLastColumnChoice);
+    InfNum = std::clamp(InfNum, 0, kLastInfoColumnChoice);
+    ShowAll = std::clamp(ShowAll, int(ShowNever), int(ShowAlways));
+    ShowInfo = std::clamp(ShowInfo, int(ShowNever), int(ShowAlways));
     StatusColumn = ColNum == 0 ? 8 : ColNum + 16;
     InfoColumn = InfNum + 17;
 }
@@ -68,25 +95,29 @@ void Settings::Read(CPluginApp& app)
     if (readSetting(app, "Allyledger\\ExpThr", value))
         ExpThrText = value, ExpThr = platform::AtoI(value);
     if (readSetting(app, "Allyledger\\ColNum", value))
-        ColNum = platform::AtoI(value), UpdateColumns();
+        ColNum = platform::AtoI(value);
     if (readSetting(app, "Allyledger\\InfNum", value))
-        InfNum = platform::AtoI(value), UpdateColumns();
+        InfNum = platform::AtoI(value);
     if (readSetting(app, "Allyledger\\ShowAll", value))
         ShowAll = platform::AtoI(value);
     if (readSetting(app, "Allyledger\\ShowInfo", value))
         ShowInfo = platform::AtoI(value);
     if (readSetting(app, "Allyledger\\flags", value))
         SetFlags(value);
+    TakeChoices();
     for (int i = 0; i < 4; ++i)
         if (readSetting(app, kWarnRectNames[i], value))
             *warnRectField(WarnRect, i) = platform::AtoI(value);
+    // The window opens at the default place rather than at one no window can have.
+    if (!canBeWindowRect(WarnRect))
+        WarnRect = kDefaultWarnRect;
 }
 
 void Settings::Store(CPluginApp& app)
 {
     DefLen = platform::AtoI(DefLenText);
     ExpThr = platform::AtoI(ExpThrText);
-    UpdateColumns();
+    TakeChoices();
     app.WriteRegistry("Allyledger\\DefLen", DefLenText);
     app.WriteRegistry("Allyledger\\ExpThr", ExpThrText);
     writeNumber(app, "Allyledger\\ColNum", ColNum);

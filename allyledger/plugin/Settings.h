@@ -26,13 +26,16 @@ struct Settings {
     int DeleteExpired = 0;
     int DeclarePeaceOnSign = 1;
     int DeclareWarOnBreak = 1;
-    CRect WarnRect{0, 0, 500, 300};
+    static inline const CRect kDefaultWarnRect{0, 0, 500, 300};
+    CRect WarnRect = kDefaultWarnRect;
 
     // Race table cells: the pact goes to StatusColumn, its conditions to InfoColumn.
     int StatusColumn = 8;
     int InfoColumn = 17;
 
-    void UpdateColumns();
+    // Holds the four choices (ColNum, InfNum, ShowAll, ShowInfo) within those the settings page
+    // offers and derives the race table's columns from them.
+    void TakeChoices();
     // Takes the five flags from a stored flags text.
     void SetFlags(const CString& flags);
     CString FlagsText() const;

@@ -1,13 +1,12 @@
 // The menu commands: "Sign treaty" and "Break treaty" in three host views, and "Pact warnings".
 #include "AllyledgerApp.h"
+#include "AllyledgerTexts.h"
 #include "TreatyUi.h"
+#include "allyledger/register/PactNames.h"
+#include "hostlink/NumberedEntries.h"
 #include "platform/core/Convert.h"
 
-namespace {
-
-constexpr const char* kBreakQuestion = "Are you sure you want to break treaty with %d race(s)?";
-
-} // namespace
+using namespace allyledger;
 
 void CAllyledgerApp::OnUserCommand(CMapStringToString& map)
 {
@@ -17,18 +16,18 @@ void CAllyledgerApp::OnUserCommand(CMapStringToString& map)
     if (!map.Lookup("Turn", turn) || !map.Lookup("Command", command) || !map.Lookup("SID", view))
         return;
     CurrentTurn = platform::AtoI(turn);
-    if (command == "Pact warnings") {
-        WarnShowAll = Settings.ShowAll > allyledger::ShowNever;
-        WarnShowConditions = Settings.ShowInfo > allyledger::ShowNever;
+    if (command == kPactWarningsCommand) {
+        WarnShowAll = Settings.ShowAll > ShowNever;
+        WarnShowConditions = Settings.ShowInfo > ShowNever;
         OpenWarnings();
         return;
     }
     CommandTargets targets;
     if (!FindTargets(view, targets))
         return;
-    if (command == "Sign treaty" && !SignTreaty(targets))
+    if (command == kSignTreatyCommand && !SignTreaty(targets))
         return;
-    if (command == "Break treaty" && !BreakTreaties(targets))
+    if (command == kBreakTreatyCommand && !BreakTreaties(targets))
         return;
     FinishCommand();
 }
@@ -43,36 +42,35 @@ void CAllyledgerApp::SelectionOf(const char* view, const char* column, CMapStrin
 
 bool CAllyledgerApp::FindTargets(const CString& view, CommandTargets& targets)
 {
-    CMapStringToString& answer = targets.answer;
+    CMapStringToString answer;
     CString count;
-    if (view == "51467") {
-        SelectionOf("51467", "Name", answer);
+    if (view == kRaceTableView) {
+        SelectionOf(kRaceTableView, "Name", answer);
         if (!answer.Lookup("Count", count))
             return false;
-        targets.count = platform::AtoI(count);
+        targets.races = hostlink::NumberedEntries(answer, platform::AtoI(count));
         answer.Lookup("1", targets.first);
         return true;
     }
-    if (view == "1") {
+    if (view == kPlanetView) {
         if (CurrentOwner != PlanetOwnerKey)
             return false;
-        targets.count = 1;
+        targets.races = {PlanetOwner};
         targets.first = PlanetOwner;
-        answer["1"] = PlanetOwner;
         return true;
     }
-    if (view == "51691") {
-        SelectionOf("51691", "From", answer);
+    if (view == kFromToView) {
+        SelectionOf(kFromToView, "From", answer);
         if (!answer.Lookup("Count", count) || count != "1")
             return false;
-        targets.count = 1;
         answer.Lookup("1", targets.first);
         if (targets.first == CurrentRace) {
             // The user's own row: the treaty is with the race it was written to.
-            SelectionOf("51691", "To", answer);
+            SelectionOf(kFromToView, "To", answer);
             targets.first.Empty();
             answer.Lookup("1", targets.first);
         }
+        targets.races = hostlink::NumberedEntries(answer, 1);
         return true;
     }
     return false;
@@ -80,12 +78,15 @@ bool CAllyledgerApp::FindTargets(const CString& view, CommandTargets& targets)
 
 bool CAllyledgerApp::SignTreaty(CommandTargets& targets)
 {
-    allyledger::SignTerms terms;
+    SignTerms terms;
     terms.race = targets.first;
     terms.conditions = Register.GetConditions(CurrentOwner, targets.first, CurrentTurn);
-    if (!Ui || !Ui->SignTreaty(*this, CurrentGame, CurrentTurn, terms))
+    if (!Ui().SignTreaty(*this, CurrentGame, CurrentTurn, terms))
         return false;
-    Register.AddPact(CurrentOwner, terms.race, terms.from, terms.till, terms.conditions);
+    // The dialog refuses terms that cannot be recorded and kept; whatever still cannot be is
+    // neither declared nor saved.
+    if (pacts::TrimRaceName(terms.race) || !Register.AddPact(CurrentOwner, terms.race, terms.from, terms.till, terms.conditions))
+        return false;
     if (Settings.DeclarePeaceOnSign) {
         CStringList parameters;
         parameters.AddTail("DeclarePeace");
@@ -95,21 +96,24 @@ bool CAllyledgerApp::SignTreaty(CommandTargets& targets)
     return true;
 }
 
+// Only the races the answer names are broken: entries missing from its numbering and rows
+// without a name are no races.
 bool CAllyledgerApp::BreakTreaties(CommandTargets& targets)
 {
-    CString question;
-    question.Format(kBreakQuestion, targets.count);
-    if (!Ui || !Ui->ConfirmBreak(question))
-        return false;
     CStringList races;
-    for (int i = 1; i <= targets.count; ++i) {
-        CString race;
-        // A reply with a gap in its numbering names fewer races; only those named are broken.
-        if (!targets.answer.Lookup(CString(std::to_string(i)), race))
-            continue;
-        Register.BreakPact(CurrentOwner, race, CurrentTurn);
-        races.AddTail(race);
+    for (const CString& race : targets.races)
+        if (!race.IsEmpty())
+            races.AddTail(race);
+    if (races.IsEmpty()) {
+        Ui().Tell(kNothingToBreakText);
+        return false;
     }
+    CString question;
+    question.Format(kBreakQuestion, int(races.GetCount()));
+    if (!Ui().ConfirmBreak(question))
+        return false;
+    for (POSITION pos = races.GetHeadPosition(); pos;)
+        Register.BreakPact(CurrentOwner, races.GetNext(pos), CurrentTurn);
     if (Settings.DeclareWarOnBreak) {
         races.AddHead("DeclareWar");
         Tell("Add", races);
@@ -126,15 +130,27 @@ void CAllyledgerApp::Tell(const char* function, const CStringList& parameters)
 void CAllyledgerApp::RefreshRaceTable()
 {
     CStringList parameters;
-    parameters.AddTail("51467");
+    parameters.AddTail(kRaceTableView);
     Tell("Refresh", parameters);
 }
 
 void CAllyledgerApp::FinishCommand()
 {
     RefreshRaceTable();
-    Register.Save(IniPath);
+    SavePactFile();
     StoreConditions();
+}
+
+void CAllyledgerApp::SavePactFile()
+{
+    if (!m_pactFileUnreadable) {
+        Register.Save(IniPath);
+        return;
+    }
+    if (!m_toldPactFileKept) {
+        m_toldPactFileKept = true;
+        Ui().Tell(kPactFileUnreadableText);
+    }
 }
 
 void CAllyledgerApp::StoreConditions()
@@ -143,10 +159,10 @@ void CAllyledgerApp::StoreConditions()
     Register.ExportConditions(abbreviations, texts);
     CString name;
     name.Format("%d", abbreviations.GetSize());
-    WriteRegistry("Allyledger\\Conditions", name);
+    WriteRegistry(kConditionCountSetting, name);
     for (int i = 0; i < abbreviations.GetSize(); ++i) {
-        name.Format("Allyledger\\Conditions\\%d", i);
+        name.Format(kConditionSettingFormat, i);
         WriteRegistry(name, abbreviations[i]);
-        WriteRegistry(name + "\\string", texts[i]);
+        WriteRegistry(name + kConditionTextSuffix, texts[i]);
     }
 }

@@ -1,7 +1,10 @@
-// The two questions a treaty command asks the user: the terms of a new pact (the Sign treaty
-// dialog) and whether to break pacts. The plug-in asks through this interface, so that the
-// commands run the same with the real dialogs and with a test's answers.
+// The two questions a treaty command asks the user, the terms of a new pact (the Sign treaty
+// dialog) and whether to break pacts, and what it tells the user when it cannot go on. The
+// plug-in asks through this interface, so that the commands run the same with the real dialogs
+// and with a test's answers.
 #pragma once
+
+#include <memory>
 
 #include "platform/core/String.h"
 
@@ -23,6 +26,11 @@ public:
     virtual bool SignTreaty(CAllyledgerApp& app, const CString& game, int turn, SignTerms& terms) = 0;
     // True when the user answered Yes.
     virtual bool ConfirmBreak(const CString& question) = 0;
+    // Tells the user why a command did not do what was asked.
+    virtual void Tell(const CString& message) = 0;
 };
+
+// The questions put through the plug-in's own dialogs and message boxes.
+std::unique_ptr<TreatyUi> MakeDialogTreatyUi();
 
 } // namespace allyledger

@@ -169,6 +169,37 @@ TEST_F(SettingsPageTest, StoringCopiesTheControlsIntoTheSettingsAndOkWritesThem)
         EXPECT_EQ(host.settings[name], value) << name;
 }
 
+TEST_F(SettingsPageTest, StoredChoicesBeyondThePagesShowAndKeepTheNearestOne)
+{
+    const struct {
+        const char* stored;
+        const char* showAll;
+        int column;
+        const char* keptColNum;
+        const char* keptShowAll;
+    } cases[] = {
+        {"9", "Always", kStatusColumnLast, "3", "2"},
+        {"7", "Always", kStatusColumnLast, "3", "2"},
+        {"-1", "Never", kStatusColumn, "0", "0"},
+        {"-2147483648", "Never", kStatusColumn, "0", "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        host.settings = {{"Allyledger\\ColNum", c.stored}, {"Allyledger\\ShowAll", c.stored}};
+        MakeApp();
+        Initialize();
+        CDialog* page = CreateConfig();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(Text(page->m_hWnd, kShowAll), c.showAll);
+        EXPECT_EQ(page->GetCheckedRadioButton(kStatusColumn, kStatusColumnLast), c.column);
+        ASSERT_TRUE(page->UpdateData(TRUE));
+        CMapStringToString ok;
+        app->OnOK(ok);
+        EXPECT_EQ(host.settings["Allyledger\\ColNum"], c.keptColNum);
+        EXPECT_EQ(host.settings["Allyledger\\ShowAll"], c.keptShowAll);
+    }
+}
+
 TEST_F(SettingsPageTest, ScreenshotOfThePageInTheSettingsWindow)
 {
     CDialog* page = ShownPage();

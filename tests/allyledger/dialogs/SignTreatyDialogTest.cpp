@@ -28,6 +28,7 @@ protected:
     // A new application object, for a case that needs the dictionary as it started.
     void FreshApp()
     {
+        host.settings.clear();
         MakeApp();
         Initialize();
         app->CurrentRace = "Reds";
@@ -189,6 +190,81 @@ TEST_F(SignTreatyDialogTest, RaceMayBeTypedAndAListWithoutCountLeavesTheBoxEmpty
     EXPECT_EQ(terms.race, "Krell");
 }
 
+TEST_F(SignTreatyDialogTest, ARaceCountBeyondTheListedRacesListsThoseThereAre)
+{
+    host.functions["List"] = [](CMapStringToString& request) {
+        request["Count"] = "2147483647";
+        request["1"] = "Vega";
+        request["3"] = "Altair";
+    };
+    std::vector<std::string> listed;
+    Look([&](HWND dialog) {
+        HWND box = ::GetDlgItem(dialog, kRace);
+        for (int i = 0; i < int(::SendMessage(box, CB_GETCOUNT, 0, 0)); ++i) {
+            char text[64] = {};
+            ::SendMessage(box, CB_GETLBTEXT, WPARAM(i), reinterpret_cast<LPARAM>(text));
+            listed.push_back(text);
+        }
+    });
+    driver.ClickButton(IDCANCEL);
+    allyledger::SignTerms terms;
+    RunSignTreaty(terms);
+    EXPECT_EQ(listed, (std::vector<std::string>{"Altair", "Vega"}));
+}
+
+// OK with a race the pact file cannot hold, or with a treaty that ends before it begins, says
+// why and leaves the dialog open on the field to mend.
+TEST_F(SignTreatyDialogTest, OkRefusesTermsThatCannotBeKeptAndStaysOpen)
+{
+    const struct {
+        const char* race;
+        const char* from;
+        const char* till;
+        int field;
+        const char* message;
+    } cases[] = {
+        {"Vega,Altair", "10", "20", kRace, "A race name cannot contain a comma."},
+        {"@Nova/Blues", "10", "20", kRace, "A race name cannot begin with \"@\"."},
+        {"", "10", "20", kRace, "Choose or type the race to sign the treaty with."},
+        {" \t ", "10", "20", kRace, "Choose or type the race to sign the treaty with."},
+        {"Vega", "21", "20", kTill, "The last turn of the treaty comes before its first turn."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        driver.Reset();
+        driver.SetControlText(kRace, c.race);
+        driver.SetControlText(kFrom, c.from);
+        driver.SetControlText(kTill, c.till);
+        driver.ClickButton(IDOK);
+        std::string open;
+        bool focusOnField = false;
+        Look([&](HWND dialog) {
+            char caption[64] = {};
+            ::GetWindowText(dialog, caption, sizeof caption);
+            open = caption;
+            HWND field = ::GetDlgItem(dialog, c.field);
+            focusOnField = ::GetFocus() == field || ::IsChild(field, ::GetFocus());
+        });
+        driver.ClickButton(IDCANCEL);
+
+        allyledger::SignTerms terms;
+        EXPECT_FALSE(RunSignTreaty(terms));
+        EXPECT_TRUE(driver.LogContains(std::string("message box 'Allyledger': ") + c.message));
+        EXPECT_EQ(open, "Sign treaty");
+        EXPECT_TRUE(focusOnField);
+        EXPECT_TRUE(terms.race.IsEmpty());
+    }
+}
+
+TEST_F(SignTreatyDialogTest, OkTakesTheRaceWithoutTheWhiteSpaceAtItsEnds)
+{
+    driver.SetControlText(kRace, "  Vega \t");
+    driver.ClickButton(IDOK);
+    allyledger::SignTerms terms;
+    EXPECT_TRUE(RunSignTreaty(terms));
+    EXPECT_EQ(terms.race, "Vega");
+}
+
 TEST_F(SignTreatyDialogTest, TurnTextsAreReadFromTheirLeadingDigits)
 {
     const struct {
@@ -199,7 +275,7 @@ TEST_F(SignTreatyDialogTest, TurnTextsAreReadFromTheirLeadingDigits)
     } cases[] = {
         {"12", "30", 12, 30},
         {"", "7x", 0, 7},
-        {"99999999999", "0012", 2147483647, 12},
+        {"0012", "99999999999", 12, 2147483647},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.from);
@@ -286,10 +362,74 @@ TEST_F(SignTreatyDialogTest, NewConditionTypesItsAbbreviationInCapitalsAndStaysW
     EXPECT_EQ(Dictionary(), (std::vector<std::string>{"T=Trade", "N=No attack", "DMZ=Demilitarised zone"}));
 }
 
+TEST_F(SignTreatyDialogTest, NewConditionRefusesTextsTheDictionaryCannotKeepAndTrimsTheRest)
+{
+    const struct {
+        const char* mainText;
+        const char* abbreviation;
+        const char* message;  // none: the condition is taken
+        std::vector<std::string> dictionary;
+    } cases[] = {
+        {"", "P", "Type the main text of the condition.", {"T=Trade", "N=No attack"}},
+        {"   ", "P", "Type the main text of the condition.", {"T=Trade", "N=No attack"}},
+        {"Passage", "", "Type an abbreviation for the condition.", {"T=Trade", "N=No attack"}},
+        {"Passage", "P/Q", "An abbreviation cannot contain \"/\".", {"T=Trade", "N=No attack"}},
+        {"  Passage \t", " P ", nullptr, {"T=Trade", "N=No attack", "P=Passage"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message ? c.message : "taken");
+        driver.Reset();
+        FreshApp();
+        driver.ClickButton(kAdd);
+        driver.SetControlText(newcondition::kMainText, c.mainText);
+        driver.SetControlText(newcondition::kAbbreviation, c.abbreviation);
+        std::string open;
+        if (c.message) {
+            driver.ClickButton(IDOK);
+            Look([&](HWND dialog) {
+                char caption[64] = {};
+                ::GetWindowText(dialog, caption, sizeof caption);
+                open = caption;
+            });
+            EndNestedDialog(IDCANCEL);
+        } else {
+            EndNestedDialog(IDOK);
+        }
+        driver.ClickButton(IDCANCEL);
+
+        allyledger::SignTerms terms;
+        RunSignTreaty(terms);
+        EXPECT_EQ(Dictionary(), c.dictionary);
+        if (c.message) {
+            EXPECT_TRUE(driver.LogContains(std::string("message box 'Allyledger': ") + c.message));
+            EXPECT_EQ(open, "New condition");
+        }
+    }
+}
+
+// The dictionary is stored as soon as it grows, so that a condition added while signing is
+// kept even when the treaty is then cancelled.
+TEST_F(SignTreatyDialogTest, ANewConditionIsStoredAtOnceEvenWhenTheCommandIsCancelled)
+{
+    host.functions["Selection"] = [](CMapStringToString& request) {
+        request["Count"] = "1";
+        request["1"] = "Vega";
+    };
+    AddCondition("P", "Passage");
+    driver.ClickButton(IDCANCEL);
+
+    CMapStringToString command = MapOf(
+        {{"GameName", "Nova"}, {"RaceName", "Reds"}, {"Turn", "10"}, {"Command", "Sign treaty"}, {"SID", "51467"}});
+    app->OnUserCommand(command);
+
+    EXPECT_EQ(host.settings["Allyledger\\Conditions"], "3");
+    EXPECT_EQ(host.settings["Allyledger\\Conditions\\2"], "P");
+    EXPECT_EQ(host.settings["Allyledger\\Conditions\\2\\string"], "Passage");
+    EXPECT_TRUE(host.Requests("Refresh").empty());
+}
+
 TEST_F(SignTreatyDialogTest, SignCommandThroughTheDialogRecordsThePact)
 {
-    allyledger::DialogTreatyUi ui;
-    app->Ui = &ui;
     host.functions["Selection"] = [](CMapStringToString& request) {
         request["Count"] = "1";
         request["1"] = "Vega";

@@ -48,6 +48,27 @@ TEST_F(GamesListTest, TakesTheTurnFromTheLargestKey)
     EXPECT_EQ(app->CurrentTurn, 12);
 }
 
+TEST_F(GamesListTest, KeysAtTheEndsOfTheNumberRangeGiveSoundTurns)
+{
+    struct Case {
+        std::vector<const char*> keys;
+        int turn;
+    } cases[] = {
+        {{"-2147483649", "Count"}, 0},  // reads as the smallest int; one less must not wrap
+        {{"-2147483648"}, 0},
+        {{"2147483648", "3"}, 2147483646},
+    };
+    for (const auto& c : cases) {
+        host.functions["List"] = [&c](CMapStringToString& request) {
+            for (const char* key : c.keys)
+                request[key] = "t";
+        };
+        app->SeenOwners.RemoveAll();
+        listGames({{"Count", "1"}, {"Game.1", "Nova"}, {"Race.1", "Reds"}});
+        EXPECT_EQ(app->CurrentTurn, c.turn) << c.keys[0];
+    }
+}
+
 TEST_F(GamesListTest, MovesPactsFiledUnderTheBareGameName)
 {
     app->Register.AddPact("Nova", "Krell", 1, 20, "N");

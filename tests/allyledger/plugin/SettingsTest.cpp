@@ -76,6 +76,47 @@ TEST_F(SettingsTest, StartReadsEverySettingInOrderAndRegisters)
     EXPECT_EQ(app->IniPath, (folder / "PLUGINS" / "Allyledger.ini").string().c_str());
 }
 
+TEST_F(SettingsTest, AWarningsWindowRectangleNoWindowCanHaveGivesTheDefault)
+{
+    struct Case {
+        std::vector<const char*> leftTopRightBottom;
+        CRect expected;
+    } cases[] = {
+        {{"", "", "2147483647", ""}, CRect(0, 0, 500, 300)},
+        {{"", "", "", "99999999999"}, CRect(0, 0, 500, 300)},
+        {{"-2147483648", "-2147483648", "", ""}, CRect(0, 0, 500, 300)},
+        {{"2147483600", "", "2147483647", ""}, CRect(0, 0, 500, 300)},
+        {{"300", "", "200", ""}, CRect(0, 0, 500, 300)},
+        {{"", "", "", "0"}, CRect(0, 0, 500, 300)},
+        {{"0", "0", "1025", "300"}, CRect(0, 0, 500, 300)},
+        // Partly off the screen, or as large as the screen, is a window's place.
+        {{"-40", "-20", "460", "280"}, CRect(-40, -20, 460, 280)},
+        {{"0", "0", "1024", "768"}, CRect(0, 0, 1024, 768)},
+    };
+    const char* names[] = {"Allyledger\\pos\\left", "Allyledger\\pos\\top", "Allyledger\\pos\\right",
+                           "Allyledger\\pos\\bottom"};
+    for (const auto& c : cases) {
+        host.settings.clear();
+        for (int i = 0; i < 4; ++i)
+            if (*c.leftTopRightBottom[i])
+                host.settings[names[i]] = c.leftTopRightBottom[i];
+        MakeApp();
+        Initialize();
+        EXPECT_EQ(app->Settings.WarnRect, c.expected) << c.leftTopRightBottom[0] << " " << c.leftTopRightBottom[2];
+    }
+}
+
+TEST_F(SettingsTest, AConditionCountBeyondTheStoredEntriesStopsSoon)
+{
+    host.settings = {{"Allyledger\\Conditions", "2147483647"}, {"Allyledger\\Conditions\\0", "N"},
+                     {"Allyledger\\Conditions\\0\\string", "Non-aggression"}, {"Allyledger\\Conditions\\1", "T"},
+                     {"Allyledger\\Conditions\\1\\string", "Trade"}};
+    Initialize();
+    EXPECT_EQ(testing_support::EntriesOf(app->Register.GetConditionDictionary()),
+              (Entries{{"N", "Non-aggression"}, {"T", "Trade"}}));
+    EXPECT_LT(host.Requests("ReadRegistry").size(), 2100u);
+}
+
 TEST_F(SettingsTest, StartLoadsThePactFileBeforeReadingSettings)
 {
     std::ofstream(folder / "PLUGINS" / "Allyledger.ini") << "@Nova/Reds\r\nKrell,10,20,N\r\n\r\n";

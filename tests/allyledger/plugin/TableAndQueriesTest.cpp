@@ -55,12 +55,44 @@ TEST_F(TableTest, MarksRacesWithAPactInForce)
     for (auto& c : cases) {
         app->Settings.ColNum = c.colNum;
         app->Settings.InfNum = c.infNum;
-        app->Settings.UpdateColumns();
+        app->Settings.TakeChoices();
         CMapStringToString map = tableMap();
         app->OnTableProcessor(map, c.row);
         for (const auto& [cell, text] : c.expected)
             EXPECT_EQ(c.row[cell], text.c_str()) << c.name << ", cell " << cell;
         EXPECT_EQ(map.GetCount(), 4) << c.name;
+    }
+}
+
+// Stored choices the settings page cannot make are taken as its nearest ones, so the mark and
+// the conditions land in the table's own columns and never on the race name or outside the row.
+TEST_F(TableTest, StoredColumnChoicesBeyondThePagesStayInTheRow)
+{
+    struct Case {
+        const char* colNum;
+        const char* infNum;
+        int status, info;
+    } cases[] = {
+        {"-1", "-17", 8, 17},
+        {"9", "7", 19, 19},
+        {"2147483647", "2147483647", 19, 19},
+        {"-2147483648", "-2147483648", 8, 17},
+        {"99999999999999999999", "-99999999999999999999", 19, 17},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.colNum) + " " + c.infNum);
+        host.settings = {{"Allyledger\\ColNum", c.colNum}, {"Allyledger\\InfNum", c.infNum}};
+        MakeApp();
+        Initialize();
+        app->Register.AddPact("Nova/Reds", "Krell", 1, 20, "N");
+        CStringArray row = rowOf("Krell");
+        CMapStringToString map = tableMap();
+        app->OnTableProcessor(map, row);
+        CStringArray expected = rowOf("Krell");
+        expected[c.status] = "Pact(20)";
+        expected[c.info] += expected[c.info].IsEmpty() ? "N" : "/N";
+        for (int i = 0; i < 20; ++i)
+            EXPECT_EQ(row[i], expected[i]) << "cell " << i;
     }
 }
 

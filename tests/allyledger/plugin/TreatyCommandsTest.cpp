@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "PluginFixture.h"
@@ -14,6 +15,7 @@ struct ScriptedUi : allyledger::TreatyUi {
     allyledger::SignTerms chosen;  // terms returned on OK; an empty race keeps the offered one
     std::vector<std::string> offered;  // race and conditions offered, per dialog
     std::vector<std::string> questions;
+    std::vector<std::string> told;
 
     bool SignTreaty(CAllyledgerApp&, const CString&, int, allyledger::SignTerms& terms) override
     {
@@ -30,6 +32,7 @@ struct ScriptedUi : allyledger::TreatyUi {
         questions.push_back(question.str());
         return confirm;
     }
+    void Tell(const CString& message) override { told.push_back(message.str()); }
 };
 
 std::string fileText(const std::filesystem::path& path)
@@ -57,7 +60,9 @@ protected:
                     request[std::to_string(i + 1).c_str()] = rows[i].c_str();
         };
         Initialize();
-        app->Ui = &ui;
+        auto scripted = std::make_unique<ScriptedUi>();
+        ui = scripted.get();
+        app->SetTreatyUi(std::move(scripted));
         app->Register.AddCondition("N", "Non-aggression");
         app->Register.AddPact("Nova/Reds", "Krell", 1, 30, "N");
         app->Register.AddPact("Nova/Reds", "Vex", 1, 30, "");
@@ -83,15 +88,15 @@ protected:
     std::filesystem::path pactFile() const { return folder / "PLUGINS" / "Allyledger.ini"; }
 
     std::map<std::string, std::vector<std::string>> selection;
-    ScriptedUi ui;
+    ScriptedUi* ui = nullptr;
 };
 
 TEST_F(TreatyCommandsTest, SignFromTheRaceTableOffersTheFirstSelectedRace)
 {
     selection["51467:Name"] = {"Krell", "Vex", "Oomi"};
-    ui.chosen = {"", 10, 25, "N"};
+    ui->chosen = {"", 10, 25, "N"};
     command("Sign treaty", "51467");
-    EXPECT_EQ(ui.offered, (std::vector<std::string>{"Krell|N"}));
+    EXPECT_EQ(ui->offered, (std::vector<std::string>{"Krell|N"}));
     EXPECT_EQ(app->Register.GetExpiry("Nova/Reds", "Krell", 10), 25);
     EXPECT_EQ(adds(), (std::vector<std::string>{"DeclarePeace Krell"}));
     // The final steps: refresh, the pact file, the condition dictionary.
@@ -106,27 +111,63 @@ TEST_F(TreatyCommandsTest, BreakAsksAboutEveryTargetAndDeclaresWarInReplyOrder)
 {
     selection["51467:Name"] = {"Vex", "Krell", "Oomi"};
     command("Break treaty", "51467");
-    EXPECT_EQ(ui.questions, (std::vector<std::string>{"Are you sure you want to break treaty with 3 race(s)?"}));
+    EXPECT_EQ(ui->questions, (std::vector<std::string>{"Are you sure you want to break treaty with 3 race(s)?"}));
     EXPECT_EQ(adds(), (std::vector<std::string>{"DeclareWar Vex Krell Oomi"}));
     EXPECT_EQ(app->Register.GetExpiry("Nova/Reds", "Krell", 10), 10);
     EXPECT_EQ(app->Register.GetExpiry("Nova/Reds", "Vex", 10), 10);
 }
 
-TEST_F(TreatyCommandsTest, BreakWithNothingSelectedStillDeclaresAndFinishes)
+TEST_F(TreatyCommandsTest, BreakWithNoRaceSaysThereIsNothingToBreakAndSendsNothing)
 {
-    selection["51467:Name"] = {};
-    command("Break treaty", "51467");
-    EXPECT_EQ(ui.questions, (std::vector<std::string>{"Are you sure you want to break treaty with 0 race(s)?"}));
-    EXPECT_EQ(adds(), (std::vector<std::string>{"DeclareWar"}));
-    EXPECT_EQ(host.Requests("Refresh").size(), 1u);
-    EXPECT_TRUE(std::filesystem::exists(pactFile()));
+    struct Case {
+        const char* name;
+        const char* view;
+        std::map<std::string, std::vector<std::string>> selection;
+    } cases[] = {
+        {"no row selected", "51467", {{"51467:Name", {}}}},
+        {"rows without names", "51467", {{"51467:Name", {""}}}},
+        {"a From/To row without its race", "51691", {{"51691:From", {""}}}},
+    };
+    for (const auto& c : cases) {
+        selection = c.selection;
+        host.received.clear();
+        ui->told.clear();
+        command("Break treaty", c.view);
+        EXPECT_EQ(ui->told, (std::vector<std::string>{"No race is selected, so there is no treaty to break."})) << c.name;
+        EXPECT_TRUE(ui->questions.empty()) << c.name;
+        EXPECT_TRUE(adds().empty()) << c.name;
+        EXPECT_TRUE(host.Requests("Refresh").empty()) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(pactFile())) << c.name;
+    }
 }
 
-TEST_F(TreatyCommandsTest, BreakSkipsAGapInTheReply)
+TEST_F(TreatyCommandsTest, BreakTakesOnlyTheRacesTheReplyNames)
 {
-    selection["51467:Name"] = {"Vex", "", "Krell"};
-    command("Break treaty", "51467");
-    EXPECT_EQ(adds(), (std::vector<std::string>{"DeclareWar Vex Krell"}));
+    struct Case {
+        const char* name;
+        std::function<void(CMapStringToString&)> reply;
+        const char* question;
+        const char* declared;
+    } cases[] = {
+        {"a gap in the numbering",
+         [](CMapStringToString& r) { r["Count"] = "3", r["1"] = "Vex", r["3"] = "Krell"; },
+         "Are you sure you want to break treaty with 2 race(s)?", "DeclareWar Vex Krell"},
+        // A count far beyond the reply's entries costs no more than the entries.
+        {"the largest count",
+         [](CMapStringToString& r) { r["Count"] = "2147483647", r["1"] = "Krell", r["2"] = "Vex"; },
+         "Are you sure you want to break treaty with 2 race(s)?", "DeclareWar Krell Vex"},
+        {"a count smaller than the entries",
+         [](CMapStringToString& r) { r["Count"] = "1", r["1"] = "Krell", r["2"] = "Vex"; },
+         "Are you sure you want to break treaty with 1 race(s)?", "DeclareWar Krell"},
+    };
+    for (const auto& c : cases) {
+        host.functions["Selection"] = c.reply;
+        host.received.clear();
+        ui->questions.clear();
+        command("Break treaty", "51467");
+        EXPECT_EQ(ui->questions, (std::vector<std::string>{c.question})) << c.name;
+        EXPECT_EQ(adds(), (std::vector<std::string>{c.declared})) << c.name;
+    }
     EXPECT_EQ(app->Register.FindOwner("Nova/Reds")->FindPact(""), nullptr);
 }
 
@@ -142,10 +183,10 @@ TEST_F(TreatyCommandsTest, TheFromToListTargetsTheOtherRaceOfTheRow)
     for (const auto& c : cases) {
         selection["51691:From"] = c.from;
         selection["51691:To"] = c.to;
-        ui.offered.clear();
-        ui.confirm = false;
+        ui->offered.clear();
+        ui->confirm = false;
         command("Sign treaty", "51691");
-        EXPECT_EQ(ui.offered, (std::vector<std::string>{c.offered}));
+        EXPECT_EQ(ui->offered, (std::vector<std::string>{c.offered}));
     }
 }
 
@@ -166,7 +207,7 @@ TEST_F(TreatyCommandsTest, CommandsThatFindNoTargetChangeNothing)
         selection = c.selection;
         host.received.clear();
         command("Break treaty", c.view);
-        EXPECT_TRUE(ui.questions.empty()) << c.name;
+        EXPECT_TRUE(ui->questions.empty()) << c.name;
         EXPECT_TRUE(host.Requests("Refresh").empty()) << c.name;
         EXPECT_FALSE(std::filesystem::exists(pactFile())) << c.name;
     }
@@ -177,9 +218,9 @@ TEST_F(TreatyCommandsTest, ThePlanetViewActsOnlyForTheOwnerKeyOfThePlanetSelecti
     CMapStringToString planet = MapOf({{"GameName", "Nova"}, {"Owner", "Vex"}});
     app->CurrentRace = "Reds";
     app->OnPlanetChanged(planet);
-    ui.confirm = false;
+    ui->confirm = false;
     command("Sign treaty", "1");
-    EXPECT_EQ(ui.offered, (std::vector<std::string>{"Vex|"}));
+    EXPECT_EQ(ui->offered, (std::vector<std::string>{"Vex|"}));
 
     // After a switch of race the planet belongs to another owner key's context.
     CMapStringToString activate = MapOf({{"GameName", "Nova"}, {"RaceName", "Blues"}});
@@ -187,13 +228,13 @@ TEST_F(TreatyCommandsTest, ThePlanetViewActsOnlyForTheOwnerKeyOfThePlanetSelecti
     CMapStringToString map = MapOf({{"GameName", "Nova"}, {"RaceName", "Blues"}, {"Turn", "10"},
                                     {"Command", "Sign treaty"}, {"SID", "1"}});
     app->OnUserCommand(map);
-    EXPECT_EQ(ui.offered.size(), 1u);
+    EXPECT_EQ(ui->offered.size(), 1u);
 }
 
 TEST_F(TreatyCommandsTest, ACancelledCommandChangesAndSavesNothing)
 {
     selection["51467:Name"] = {"Krell"};
-    ui.confirm = false;
+    ui->confirm = false;
     for (const char* text : {"Sign treaty", "Break treaty"})
         command(text, "51467");
     EXPECT_EQ(app->Register.GetExpiry("Nova/Reds", "Krell", 10), 30);
@@ -203,15 +244,60 @@ TEST_F(TreatyCommandsTest, ACancelledCommandChangesAndSavesNothing)
     EXPECT_FALSE(std::filesystem::exists(pactFile()));
 }
 
-TEST_F(TreatyCommandsTest, SigningBackwardsStoresNothingButStillFinishes)
+// The dialog refuses such terms; terms that reach the command all the same are not recorded,
+// and what is not recorded is neither declared nor saved.
+TEST_F(TreatyCommandsTest, TermsThatCannotBeRecordedAreNeitherDeclaredNorSaved)
+{
+    struct Case {
+        const char* name;
+        allyledger::SignTerms terms;
+    } cases[] = {
+        {"last turn before the first", {"Oomi", 20, 10, ""}},
+        {"a race the pact file cannot hold", {"Oomi,Vex", 10, 20, ""}},
+        {"an owner line for a race", {"@Nova/Blues", 10, 20, ""}},
+    };
+    selection["51467:Name"] = {"Oomi"};
+    for (const auto& c : cases) {
+        ui->chosen = c.terms;
+        host.received.clear();
+        command("Sign treaty", "51467");
+        EXPECT_EQ(app->Register.GetExpiry("Nova/Reds", c.terms.race, 15), 0) << c.name;
+        EXPECT_TRUE(adds().empty()) << c.name;
+        EXPECT_TRUE(host.Requests("Refresh").empty()) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(pactFile())) << c.name;
+    }
+}
+
+TEST_F(TreatyCommandsTest, ARaceIsRecordedWithoutTheWhiteSpaceAtItsEnds)
 {
     selection["51467:Name"] = {"Oomi"};
-    ui.chosen = {"", 20, 10, ""};
-    app->Settings.DeclarePeaceOnSign = 0;
+    ui->chosen = {" \tOomi  ", 10, 20, ""};
     command("Sign treaty", "51467");
-    EXPECT_EQ(app->Register.GetExpiry("Nova/Reds", "Oomi", 15), 0);
-    EXPECT_TRUE(adds().empty());
-    EXPECT_EQ(host.Requests("Refresh").size(), 1u);
+    EXPECT_EQ(app->Register.GetExpiry("Nova/Reds", "Oomi", 15), 20);
+    EXPECT_EQ(adds(), (std::vector<std::string>{"DeclarePeace Oomi"}));
+}
+
+// A pact file that is there but cannot be read holds pacts the register lacks: it is not
+// replaced by the register's few, and the user hears of it once.
+TEST_F(TreatyCommandsTest, APactFileThatCannotBeReadIsNeverReplaced)
+{
+    std::filesystem::create_directory(folder / "PLUGINS" / "elsewhere");
+    std::filesystem::create_directory_symlink("elsewhere", pactFile());
+    MakeApp();
+    Initialize();
+    auto scripted = std::make_unique<ScriptedUi>();
+    ui = scripted.get();
+    app->SetTreatyUi(std::move(scripted));
+    selection["51467:Name"] = {"Krell"};
+    ui->chosen = {"", 10, 25, ""};
+    command("Sign treaty", "51467");
+    command("Sign treaty", "51467");
+    EXPECT_TRUE(std::filesystem::is_symlink(pactFile()));
+    EXPECT_EQ(ui->told, (std::vector<std::string>{
+                            "The pact file could not be read. It is left as it is, and treaty changes are not saved to it."}));
+    // The rest of the command goes on: the pact is in force while the host runs.
+    EXPECT_EQ(app->Register.GetExpiry("Nova/Reds", "Krell", 10), 25);
+    EXPECT_EQ(host.Requests("Refresh").size(), 2u);
 }
 
 TEST_F(TreatyCommandsTest, IncompleteCommandsDoNothing)

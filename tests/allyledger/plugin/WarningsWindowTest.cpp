@@ -177,3 +177,16 @@ TEST_F(WarningsWindowTest, PlacementComesFromAndGoesBackToTheStoredRectangle)
     ::GetWindowPlacement(frame->GetSafeHwnd(), &placement);
     EXPECT_EQ(CRect(placement.rcNormalPosition), CRect(40, 50, 340, 250));
 }
+
+TEST_F(WarningsWindowTest, AStoredRectangleNoWindowCanHaveOpensItAtTheDefaultPlace)
+{
+    host.settings = {{"Allyledger\\pos\\right", "2147483647"}, {"Allyledger\\pos\\bottom", "99999999999"}};
+    MakeApp();
+    Initialize();
+    app->Register.AddPact("Nova/Reds", "Vex", 1, 10, "");
+    reportLoaded("Nova", "Reds", "10");
+    CFrameWnd* frame = frameOf(openWindows(*app).at(0));
+    WINDOWPLACEMENT placement;
+    ::GetWindowPlacement(frame->GetSafeHwnd(), &placement);
+    EXPECT_EQ(CRect(placement.rcNormalPosition), CRect(0, 0, 500, 300));
+}
