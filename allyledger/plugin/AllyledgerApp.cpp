@@ -289,7 +289,8 @@ void CAllyledgerApp::CreateConfig(CMapStringToString& map)
     CSettingsPage* page = CSettingsPage::Open(Settings, tree->GetParent());
     if (!page)
         return;
-    tree->InsertItem(TVIF_TEXT | TVIF_PARAM, allyledger::kSubmenuText, 0, 0, 0, 0, reinterpret_cast<LPARAM>(page), parentItem, TVI_LAST);
+    tree->InsertItem(TVIF_TEXT | TVIF_PARAM, allyledger::kSubmenuText, 0, 0, 0, 0, reinterpret_cast<LPARAM>(page),
+                     parentItem, TVI_LAST);
 }
 
 void CAllyledgerApp::OpenWarnings()

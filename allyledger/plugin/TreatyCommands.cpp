@@ -85,7 +85,9 @@ bool CAllyledgerApp::SignTreaty(CommandTargets& targets)
         return false;
     // The dialog refuses terms that cannot be recorded and kept; whatever still cannot be is
     // neither declared nor saved.
-    if (pacts::TrimRaceName(terms.race) || !Register.AddPact(CurrentOwner, terms.race, terms.from, terms.till, terms.conditions))
+    if (pacts::TrimRaceName(terms.race))
+        return false;
+    if (!Register.AddPact(CurrentOwner, terms.race, terms.from, terms.till, terms.conditions))
         return false;
     if (Settings.DeclarePeaceOnSign) {
         CStringList parameters;

@@ -44,6 +44,18 @@ protected:
         EndNestedDialog(IDOK);
     }
 
+    static std::vector<std::string> ComboItems(HWND dialog, int id)
+    {
+        HWND box = ::GetDlgItem(dialog, id);
+        std::vector<std::string> items;
+        for (int i = 0; i < int(::SendMessage(box, CB_GETCOUNT, 0, 0)); ++i) {
+            char text[64] = {};
+            ::SendMessage(box, CB_GETLBTEXT, WPARAM(i), reinterpret_cast<LPARAM>(text));
+            items.push_back(text);
+        }
+        return items;
+    }
+
     std::vector<std::string> Dictionary() const
     {
         std::vector<std::string> entries;
@@ -64,12 +76,7 @@ TEST_F(SignTreatyDialogTest, OpensWithTheProposedTurnsTheirArrowRangesAndTheGame
         till = Text(dialog, kTill);
         fromRange = ArrowRange(dialog, kFromSpin);
         tillRange = ArrowRange(dialog, kTillSpin);
-        HWND box = ::GetDlgItem(dialog, kRace);
-        for (int i = 0; i < int(::SendMessage(box, CB_GETCOUNT, 0, 0)); ++i) {
-            char text[64] = {};
-            ::SendMessage(box, CB_GETLBTEXT, WPARAM(i), reinterpret_cast<LPARAM>(text));
-            listed.push_back(text);
-        }
+        listed = ComboItems(dialog, kRace);
     });
     driver.ClickButton(IDCANCEL);
 
@@ -198,14 +205,7 @@ TEST_F(SignTreatyDialogTest, ARaceCountBeyondTheListedRacesListsThoseThereAre)
         request["3"] = "Altair";
     };
     std::vector<std::string> listed;
-    Look([&](HWND dialog) {
-        HWND box = ::GetDlgItem(dialog, kRace);
-        for (int i = 0; i < int(::SendMessage(box, CB_GETCOUNT, 0, 0)); ++i) {
-            char text[64] = {};
-            ::SendMessage(box, CB_GETLBTEXT, WPARAM(i), reinterpret_cast<LPARAM>(text));
-            listed.push_back(text);
-        }
-    });
+    Look([&](HWND dialog) { listed = ComboItems(dialog, kRace); });
     driver.ClickButton(IDCANCEL);
     allyledger::SignTerms terms;
     RunSignTreaty(terms);
