@@ -7,19 +7,21 @@
 // alone and the parent can name the call that was under way. Against the hosts that answer with
 // "Busy" or an error, each request is sent up to the link layer's bound, so those runs leave out
 // the garbage values, which the other runs cover; ENTRY_POINTS_FULL=1 runs every variant against
-// every host (minutes rather than seconds).
+// every host, which takes several times as long.
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -204,9 +206,9 @@ Entries With(Entries base, const Entries& more)
     return base;
 }
 
-// Every entry point but OnInitialize, which each run calls on its own, in the order a session
-// would bring them: a planet is selected before its view's commands, a settings page is made
-// before it is confirmed.
+// Every entry point but OnInitialize, which each run calls on its own. The pacts of the host
+// folder's file are still there for the race table, the functions and the commands; the events
+// that may drop expired pacts come last. A planet is selected before its view's commands.
 std::vector<EntryPoint> EntryPoints()
 {
     const Entries planet = {{"GameName", "Nova"}, {"Owner", "Krell"}, {"Turn", "10"},      {"Name", "Terra"},
@@ -226,19 +228,19 @@ std::vector<EntryPoint> EntryPoints()
     return {
         {"OnLoad", Plain(&E::OnLoad), {{}}},
         {"OnAbout", WithMap(&E::OnAbout), {{}}},
-        {"OnPlanetChanged", WithMap(&E::OnPlanetChanged), {planet}},
         {"OnActivate", WithMap(&E::OnActivate), {{{"GameName", "Nova"}, {"RaceName", "Reds"}}}},
-        {"OnGamesListModified", WithMap(&E::OnGamesListModified),
-         {{{"Count", "2"}, {"Game.1", "Nova"}, {"Race.1", "Reds"}, {"Game.2", "Alpha"}, {"Race.2", "Zorg"}}}},
-        {"OnTurnChanged", WithMap(&E::OnTurnChanged), {kContext}},
-        {"OnReportLoaded", WithMap(&E::OnReportLoaded), {kContext}},
-        {"OnDataChanged", WithMap(&E::OnDataChanged), {kContext}},
         {"OnTableProcessor", WithRows(&E::OnTableProcessor), {With(kContext, {{"ID", "13"}})}},
         {"OnTableFilter", WithRows(&E::OnTableFilter), {With(kContext, {{"ID", "13"}})}},
         {"OnCallFunction", WithRows(&E::OnCallFunction), functions},
+        {"OnPlanetChanged", WithMap(&E::OnPlanetChanged), {planet}},
+        {"OnDataChanged", WithMap(&E::OnDataChanged), {kContext}},
         {"OnUserCommand", WithMap(&E::OnUserCommand), commands},
         {"CreateConfig", WithMap(&E::CreateConfig), {With(kContext, {{"TreeCtrl", "<tree>"}, {"Item", "<item>"}})}},
         {"OnOK", WithMap(&E::OnOK), {kContext}},
+        {"OnTurnChanged", WithMap(&E::OnTurnChanged), {kContext}},
+        {"OnGamesListModified", WithMap(&E::OnGamesListModified),
+         {{{"Count", "2"}, {"Game.1", "Nova"}, {"Race.1", "Reds"}, {"Game.2", "Alpha"}, {"Race.2", "Zorg"}}}},
+        {"OnReportLoaded", WithMap(&E::OnReportLoaded), {kContext}},
         {"OnClose", Plain(&E::OnClose), {{}}},
     };
 }
@@ -257,6 +259,12 @@ struct Run {
         return std::string(plugin) + "_" + hosts[int(host)] + (garbage >= 0 ? std::to_string(garbage) : "");
     }
 };
+
+void PrintTo(const Run& run, std::ostream* out) { *out << run.Name(); }
+
+// A run that has not ended by then holds a call that does not return. It is far beyond what any
+// run takes, even under the sanitizers; it only keeps a hang from holding the test program.
+constexpr unsigned kHangSeconds = 600;
 
 // Shared with the parent: the call under way and how many were made.
 struct Note {
@@ -492,14 +500,18 @@ TEST_P(EntryPointsTest, EveryCallReturnsWithoutHarm)
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
-    if (child == 0)
+    if (child == 0) {
+        ::alarm(kHangSeconds);
         std::exit(RunChild(GetParam(), note));
+    }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const std::string ending = !WIFSIGNALED(status)          ? "exit " + std::to_string(WEXITSTATUS(status))
+                               : WTERMSIG(status) == SIGALRM ? "no return within " + std::to_string(kHangSeconds) + " s"
+                                                             : "signal " + std::to_string(WTERMSIG(status));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << (WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status)) : "exit " + std::to_string(WEXITSTATUS(status)))
-        << " after " << note.calls << " calls, during " << note.current;
+        << ending << " after " << note.calls << " calls, during " << note.current;
     std::printf("%ld calls in %.2f s\n", note.calls, seconds);
     ::munmap(shared, sizeof(Note));
 }
