@@ -264,7 +264,7 @@ void PrintTo(const Run& run, std::ostream* out) { *out << run.Name(); }
 
 // A run that has not ended by then holds a call that does not return. It is far beyond what any
 // run takes, even under the sanitizers; it only keeps a hang from holding the test program.
-constexpr unsigned kHangSeconds = 600;
+constexpr unsigned kHangSeconds = 180;
 
 // Shared with the parent: the call under way and how many were made.
 struct Note {
