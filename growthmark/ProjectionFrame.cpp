@@ -3,19 +3,32 @@
 #include "GrowthmarkApp.h"
 #include "GrowthmarkTexts.h"
 #include "platform/core/Convert.h"
+#include "platform/win/WinApi.h"
 
 IMPLEMENT_DYNCREATE(CFrame, CMDIChildWnd)
+
+namespace {
+
+// A stored size larger than the screen is no window's (a damaged or hostile setting): a window
+// that large could not even be made, so the framework's default stays.
+void TakeStoredSize(const char* key, int screen, int& size)
+{
+    CString stored;
+    theApp.ReadRegistry(key, stored);
+    if (stored.IsEmpty())
+        return;
+    const int value = platform::AtoI(stored);
+    if (value <= screen)
+        size = value;
+}
+
+} // namespace
 
 BOOL CFrame::PreCreateWindow(CREATESTRUCT& cs)
 {
     theApp.LastFrame = this;
-    CString width, height;
-    theApp.ReadRegistry(growthmark::kFrameWidthKey, width);
-    if (!width.IsEmpty())
-        cs.cx = platform::AtoI(width);
-    theApp.ReadRegistry(growthmark::kFrameHeightKey, height);
-    if (!height.IsEmpty())
-        cs.cy = platform::AtoI(height);
+    TakeStoredSize(growthmark::kFrameWidthKey, GetSystemMetrics(SM_CXSCREEN), cs.cx);
+    TakeStoredSize(growthmark::kFrameHeightKey, GetSystemMetrics(SM_CYSCREEN), cs.cy);
     return CMDIChildWnd::PreCreateWindow(cs);
 }
 
