@@ -8,6 +8,7 @@
 // "Busy" or an error, each request is sent up to the link layer's bound, so those runs leave out
 // the garbage values, which the other runs cover; ENTRY_POINTS_FULL=1 runs every variant against
 // every host, which takes several times as long.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -25,7 +26,6 @@
 #include <string>
 #include <vector>
 
-#include "host/Plugin.h"
 #include "platform/automation/Automation.h"
 #include "platform/core/Convert.h"
 #include "platform/framework/MDIFrameWnd.h"
@@ -138,7 +138,42 @@ void HostCallback(CMapStringToString* request)
 
 // ---- The entry points and the maps they are given
 
-using Call = std::function<void(const refhost::EntryPoints&, CMapStringToString&)>;
+// A plug-in library, loaded as a host loads it: an entry point is found by the name the compiler
+// gives the free function first, and by its bare name second.
+class Library {
+public:
+    Library() = default;
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
+    ~Library()
+    {
+        if (m_handle)
+            ::dlclose(m_handle);
+    }
+
+    bool Open(const std::string& path)
+    {
+        m_handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        return m_handle != nullptr;
+    }
+    // arguments: the decorated form of the parameter list.
+    template <class F>
+    F Find(const std::string& name, const char* arguments) const
+    {
+        const std::string decorated = "_Z" + std::to_string(name.size()) + name + arguments;
+        void* address = ::dlsym(m_handle, decorated.c_str());
+        return reinterpret_cast<F>(address ? address : ::dlsym(m_handle, name.c_str()));
+    }
+
+private:
+    void* m_handle = nullptr;
+};
+
+constexpr const char kNoArguments[] = "v";
+constexpr const char kMapArgument[] = "R18CMapStringToString";
+constexpr const char kMapAndRowArguments[] = "R18CMapStringToStringR12CStringArray";
+
+using Call = std::function<void(const Library&, CMapStringToString&)>;
 
 struct EntryPoint {
     const char* name;
@@ -158,10 +193,11 @@ const std::vector<std::vector<std::string>>& Rows()
 }
 
 template <class F>
-Call WithRows(F entry)
+Call WithRows(const char* name)
 {
-    return [entry](const refhost::EntryPoints& e, CMapStringToString& map) {
-        if (!(e.*entry))
+    return [name](const Library& library, CMapStringToString& map) {
+        const F entry = library.Find<F>(name, kMapAndRowArguments);
+        if (!entry)
             return;
         int index = 0;
         for (const auto& cells : Rows()) {
@@ -172,30 +208,29 @@ Call WithRows(F entry)
             if (!cells.empty())
                 row[0] = index++ % 2 ? std::string(40000, 'K').c_str() : "Krell";
             CMapStringToString copy = map;
-            (e.*entry)(copy, row);
+            entry(copy, row);
         }
     };
 }
 
-template <class F>
-Call WithMap(F entry)
+Call WithMap(const char* name)
 {
-    return [entry](const refhost::EntryPoints& e, CMapStringToString& map) {
-        if (e.*entry)
-            (e.*entry)(map);
+    return [name](const Library& library, CMapStringToString& map) {
+        if (const auto entry = library.Find<void (*)(CMapStringToString&)>(name, kMapArgument))
+            entry(map);
     };
 }
 
-template <class F>
-Call Plain(F entry)
+Call Plain(const char* name)
 {
-    return [entry](const refhost::EntryPoints& e, CMapStringToString&) {
-        if (e.*entry)
-            (e.*entry)();
+    return [name](const Library& library, CMapStringToString&) {
+        if (const auto entry = library.Find<void (*)()>(name, kNoArguments))
+            entry();
     };
 }
 
-using E = refhost::EntryPoints;
+using RowEntry = void (*)(CMapStringToString&, CStringArray&);
+using FilterEntry = int (*)(CMapStringToString&, CStringArray&);
 
 const Entries kContext = {{"GameName", "Nova"}, {"RaceName", "Reds"}, {"Turn", "10"}};
 
@@ -226,22 +261,22 @@ std::vector<EntryPoint> EntryPoints()
         functions.push_back(With(kContext, {{"FuncName", function}, {"Parameters.Count", count},
                                             {"Parameter.1", "Krell"}, {"Parameter.2", "Reds"}}));
     return {
-        {"OnLoad", Plain(&E::OnLoad), {{}}},
-        {"OnAbout", WithMap(&E::OnAbout), {{}}},
-        {"OnActivate", WithMap(&E::OnActivate), {{{"GameName", "Nova"}, {"RaceName", "Reds"}}}},
-        {"OnTableProcessor", WithRows(&E::OnTableProcessor), {With(kContext, {{"ID", "13"}})}},
-        {"OnTableFilter", WithRows(&E::OnTableFilter), {With(kContext, {{"ID", "13"}})}},
-        {"OnCallFunction", WithRows(&E::OnCallFunction), functions},
-        {"OnPlanetChanged", WithMap(&E::OnPlanetChanged), {planet}},
-        {"OnDataChanged", WithMap(&E::OnDataChanged), {kContext}},
-        {"OnUserCommand", WithMap(&E::OnUserCommand), commands},
-        {"CreateConfig", WithMap(&E::CreateConfig), {With(kContext, {{"TreeCtrl", "<tree>"}, {"Item", "<item>"}})}},
-        {"OnOK", WithMap(&E::OnOK), {kContext}},
-        {"OnTurnChanged", WithMap(&E::OnTurnChanged), {kContext}},
-        {"OnGamesListModified", WithMap(&E::OnGamesListModified),
+        {"OnLoad", Plain("OnLoad"), {{}}},
+        {"OnAbout", WithMap("OnAbout"), {{}}},
+        {"OnActivate", WithMap("OnActivate"), {{{"GameName", "Nova"}, {"RaceName", "Reds"}}}},
+        {"OnTableProcessor", WithRows<RowEntry>("OnTableProcessor"), {With(kContext, {{"ID", "13"}})}},
+        {"OnTableFilter", WithRows<FilterEntry>("OnTableFilter"), {With(kContext, {{"ID", "13"}})}},
+        {"OnCallFunction", WithRows<RowEntry>("OnCallFunction"), functions},
+        {"OnPlanetChanged", WithMap("OnPlanetChanged"), {planet}},
+        {"OnDataChanged", WithMap("OnDataChanged"), {kContext}},
+        {"OnUserCommand", WithMap("OnUserCommand"), commands},
+        {"CreateConfig", WithMap("CreateConfig"), {With(kContext, {{"TreeCtrl", "<tree>"}, {"Item", "<item>"}})}},
+        {"OnOK", WithMap("OnOK"), {kContext}},
+        {"OnTurnChanged", WithMap("OnTurnChanged"), {kContext}},
+        {"OnGamesListModified", WithMap("OnGamesListModified"),
          {{{"Count", "2"}, {"Game.1", "Nova"}, {"Race.1", "Reds"}, {"Game.2", "Alpha"}, {"Race.2", "Zorg"}}}},
-        {"OnReportLoaded", WithMap(&E::OnReportLoaded), {kContext}},
-        {"OnClose", Plain(&E::OnClose), {{}}},
+        {"OnReportLoaded", WithMap("OnReportLoaded"), {kContext}},
+        {"OnClose", Plain("OnClose"), {{}}},
     };
 }
 
@@ -295,13 +330,13 @@ public:
         hostApp.m_pMainWnd = nullptr;
     }
 
-    bool Load(const std::string& path) { return m_plugin.Open(path).empty(); }
+    bool Load(const std::string& path) { return m_library.Open(path); }
 
     void Initialize()
     {
         CMapStringToString map = InitMap();
         Record("OnInitialize", map);
-        m_plugin.Entry().OnInitialize(map);
+        WithMap("OnInitialize")(m_library, map);
         Settle();
     }
 
@@ -326,7 +361,7 @@ public:
         ForEachVariant(base, true, [&](const Entries& entries, bool) {
             CMapStringToString map = MapOf(entries);
             Record("OnInitialize", map);
-            m_plugin.Entry().OnInitialize(map);
+            WithMap("OnInitialize")(m_library, map);
             Settle();
         });
     }
@@ -369,7 +404,7 @@ private:
                 driver.QueueMessageBoxAnswer(IDYES);
         }
         Record(entry.name, map);
-        entry.call(m_plugin.Entry(), map);
+        entry.call(m_library, map);
         Settle();
         if (std::string(entry.name) == "CreateConfig")
             CloseSettingsWindow();
@@ -451,7 +486,7 @@ private:
     const Run& m_run;
     Note& m_note;
     Host m_host;
-    refhost::Plugin m_plugin;
+    Library m_library;
     CMDIFrameWnd* m_frame = nullptr;
     CWnd* m_settingsWindow = nullptr;
     CTreeCtrl* m_tree = nullptr;
