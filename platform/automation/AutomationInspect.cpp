@@ -98,7 +98,7 @@ std::vector<std::vector<std::string>> Automation::DrawnLines(HWND hwnd, BOOL wit
         return a->box.top != b->box.top ? a->box.top < b->box.top : a->box.left < b->box.left;
     });
     // Texts of one window whose boxes start above the middle of the first box of a line are read
-    // as that line, from left to right, so cells of a row that place their text a pixel apart
+    // as that line, from left to right, so cells of a row that place their text a pixel higher or lower
     // still read as one line in their order.
     std::vector<std::vector<std::string>> lines;
     for (std::size_t first = 0; first < texts.size();) {

@@ -75,8 +75,12 @@ void Raster::Fill(const CRect& rect, uint32_t pixel)
     if (!area.IntersectRect(rect, m_clip))
         return;
     m_surface.Touch(area);
-    for (int y = area.top; y < area.bottom; ++y)
-        std::fill_n(m_surface.Row(y) + area.left, area.Width(), pixel);
+    // The first row is filled pixel by pixel and copied into the others, which moves wide words.
+    uint32_t* first = m_surface.Row(area.top) + area.left;
+    std::fill_n(first, area.Width(), pixel);
+    const std::size_t bytes = std::size_t(area.Width()) * sizeof(uint32_t);
+    for (int y = area.top + 1; y < area.bottom; ++y)
+        std::memcpy(m_surface.Row(y) + area.left, first, bytes);
 }
 
 void Raster::Xor(const CRect& rect, uint32_t pixel)
