@@ -30,11 +30,7 @@ struct PLATFORM_API Surface {
     }
     void Touch(CRect area)
     {
-        if (!area.IntersectRect(area, CRect(0, 0, width, height)))
-            return;
-        if (dirty.IsRectEmpty())
-            dirty = area;
-        else
+        if (area.IntersectRect(area, CRect(0, 0, width, height)))
             dirty.UnionRect(dirty, area);
     }
     uint32_t* Row(int y) { return pixels.data() + std::size_t(y) * std::size_t(width); }

@@ -14,31 +14,6 @@ namespace {
 
 uint32_t PixelOf(COLORREF colour) { return (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour); }
 
-// Copies a picture onto another at a place, inside a clip rectangle of the target.
-void Blit(Surface& target, const Surface& picture, CPoint at, const CRect& clip)
-{
-    CRect area(at, CSize(picture.width, picture.height));
-    if (!area.IntersectRect(area, clip) || !area.IntersectRect(area, CRect(0, 0, target.width, target.height)))
-        return;
-    for (int y = area.top; y < area.bottom; ++y) {
-        const uint32_t* from = picture.Row(y - at.y) + (area.left - at.x);
-        std::copy(from, from + area.Width(), target.Row(y) + area.left);
-    }
-}
-
-Surface Compose(const WindowRecord& record)
-{
-    Surface picture = record.surface;
-    const CRect client = ClientAreaInWindow(record);
-    for (auto it = record.children.rbegin(); it != record.children.rend(); ++it) {
-        const WindowRecord* child = FindWindowRecord(*it);
-        if (!child || !(child->style & WS_VISIBLE))
-            continue;
-        Blit(picture, Compose(*child), CPoint(client.left + child->rect.left, client.top + child->rect.top), client);
-    }
-    return picture;
-}
-
 // Lays a window and the visible windows inside it over a picture that stands for `area` of the
 // window's parent-space, the window sitting at `at` there, clipped to `clip`.
 void ComposeInto(Surface& picture, const CRect& area, const WindowRecord& record, CPoint at, const CRect& clip)
@@ -63,21 +38,11 @@ void ComposeInto(Surface& picture, const CRect& area, const WindowRecord& record
     }
 }
 
-void Widen(CRect& changed, const CRect& part)
-{
-    if (part.IsRectEmpty())
-        return;
-    if (changed.IsRectEmpty())
-        changed = part;
-    else
-        changed.UnionRect(changed, part);
-}
-
 // A window that no longer shows: where it showed, and where the windows inside it showed,
 // changed.
 void TakeHidden(WindowRecord& record, CRect& changed)
 {
-    Widen(changed, record.shownAt);
+    changed.UnionRect(changed, record.shownAt);
     record.shownAt.SetRectEmpty();
     record.surface.dirty.SetRectEmpty();
     for (HWND hwnd : record.children)
@@ -94,15 +59,15 @@ void TakeChanges(WindowRecord& record, CPoint at, const CRect& clip, CRect& chan
     if (!shown.IntersectRect(shown, clip))
         shown.SetRectEmpty();
     if (shown != record.shownAt) {
-        Widen(changed, record.shownAt);
-        Widen(changed, shown);
+        changed.UnionRect(changed, record.shownAt);
+        changed.UnionRect(changed, shown);
         record.shownAt = shown;
     }
     CRect part = record.surface.dirty;
     record.surface.dirty.SetRectEmpty();
     part.OffsetRect(at.x, at.y);
     if (part.IntersectRect(part, clip))
-        Widen(changed, part);
+        changed.UnionRect(changed, part);
     CRect client = ClientAreaInWindow(record);
     client.OffsetRect(at.x, at.y);
     CRect childClip;
@@ -117,6 +82,15 @@ void TakeChanges(WindowRecord& record, CPoint at, const CRect& clip, CRect& chan
         else
             TakeChanges(*child, CPoint(client.left + child->rect.left, client.top + child->rect.top), childClip, changed);
     }
+}
+
+// The whole of a window with the windows inside it.
+Surface Compose(const WindowRecord& record)
+{
+    const CRect whole(0, 0, record.surface.width, record.surface.height);
+    Surface picture(whole.Width(), whole.Height(), 0);
+    ComposeInto(picture, whole, record, CPoint(0, 0), whole);
+    return picture;
 }
 
 } // namespace
@@ -159,11 +133,12 @@ Surface ComposeScreen()
 {
     PaintPendingWindows();
     Surface screen(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), PixelOf(GetSysColor(COLOR_BACKGROUND)));
+    const CRect whole(0, 0, screen.width, screen.height);
     const auto& top = WindowTable::Instance().TopLevel();
     for (auto it = top.rbegin(); it != top.rend(); ++it) {
         const WindowRecord* record = FindWindowRecord(*it);
         if (record && (record->style & WS_VISIBLE))
-            Blit(screen, Compose(*record), record->rect.TopLeft(), CRect(0, 0, screen.width, screen.height));
+            ComposeInto(screen, whole, *record, record->rect.TopLeft(), whole);
     }
     return screen;
 }
