@@ -1,6 +1,8 @@
 // The treaty commands' questions put to the user: the Sign treaty dialog and a Yes/No box.
 #pragma once
 
+#include <memory>
+
 #include "allyledger/plugin/TreatyUi.h"
 
 namespace allyledger {
@@ -12,5 +14,8 @@ public:
     bool ConfirmBreak(const CString& question) override;
     void Tell(const CString& message) override;
 };
+
+// The questions put through the plug-in's own dialogs and message boxes.
+std::unique_ptr<TreatyUi> MakeDialogTreatyUi();
 
 } // namespace allyledger

@@ -9,6 +9,7 @@
 #include "AllyledgerTexts.h"
 #include "WarnDoc.h"
 #include "WarnView.h"
+#include "allyledger/dialogs/DialogTreatyUi.h"
 #include "allyledger/dialogs/SettingsPage.h"
 #include "platform/core/Convert.h"
 #include "platform/framework/MDIChildWnd.h"
@@ -230,12 +231,11 @@ int CAllyledgerApp::ListCurrentTurn()
     parameters.AddTail("Turns");
     CMapStringToString answer;
     CallHost(CurrentGame, CurrentRace, 0, "List", parameters, answer);
-    // Keys read as numbers from the 32-bit range; one less than the smallest stays a number.
     int turn = 0;
     answer.ForEach([&](const CString& key, const CString&) {
-        const long long k = (long long)platform::AtoI(key) - 1;
-        if (k >= turn)
-            turn = int(k);
+        const int k = platform::AtoI(key);
+        if (k > turn)
+            turn = k - 1;
     });
     return turn;
 }

@@ -25,9 +25,8 @@ bool canBeWindowRect(const CRect& rect)
     const auto carried = [](LONG edge) { return edge >= SHRT_MIN && edge <= SHRT_MAX; };
     if (!carried(rect.left) || !carried(rect.top) || !carried(rect.right) || !carried(rect.bottom))
         return false;
-    const LONG width = rect.right - rect.left;
-    const LONG height = rect.bottom - rect.top;
-    return width > 0 && height > 0 && width <= GetSystemMetrics(SM_CXSCREEN) && height <= GetSystemMetrics(SM_CYSCREEN);
+    return !rect.IsRectEmpty() && rect.Width() <= GetSystemMetrics(SM_CXSCREEN) &&
+           rect.Height() <= GetSystemMetrics(SM_CYSCREEN);
 }
 
 LONG* warnRectField(CRect& rect, int index)

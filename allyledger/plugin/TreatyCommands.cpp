@@ -70,7 +70,7 @@ bool CAllyledgerApp::FindTargets(const CString& view, CommandTargets& targets)
             targets.first.Empty();
             answer.Lookup("1", targets.first);
         }
-        targets.races = hostlink::NumberedEntries(answer, 1);
+        targets.races = {targets.first};
         return true;
     }
     return false;

@@ -4,8 +4,6 @@
 // and with a test's answers.
 #pragma once
 
-#include <memory>
-
 #include "platform/core/String.h"
 
 class CAllyledgerApp;
@@ -29,8 +27,5 @@ public:
     // Tells the user why a command did not do what was asked.
     virtual void Tell(const CString& message) = 0;
 };
-
-// The questions put through the plug-in's own dialogs and message boxes.
-std::unique_ptr<TreatyUi> MakeDialogTreatyUi();
 
 } // namespace allyledger

@@ -6,12 +6,10 @@ namespace allyledger::pacts {
 
 namespace {
 
-// The white space that the pact file trims from its lines.
-constexpr const char kLineWhiteSpace[] = " \t\r\n\v\f";
-
+// Trims the white space that the pact file trims from its lines.
 std::optional<NameFault> TrimText(CString& text)
 {
-    text.Trim(kLineWhiteSpace);
+    text.Trim();
     if (text.IsEmpty())
         return NameFault::Empty;
     if (text.FindOneOf("\r\n") >= 0)
