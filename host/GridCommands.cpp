@@ -1,7 +1,6 @@
 // Commands that work in the active document window, as the user works in the projection table:
 // clicks, drags and drops on its cells, keys and typing, the Edit commands and printing (each
-// asked first whether it is enabled), the clipboard, the window's size, and the clock that
-// printed pages carry.
+// asked first whether it is enabled), the clipboard, and the clock that printed pages carry.
 #include <ctime>
 #include <ostream>
 
@@ -29,13 +28,6 @@ CMDIChildWnd* activeWindow(Host& host)
 {
     CMDIFrameWnd* frame = host.MainFrame();
     return frame ? frame->MDIGetActive() : nullptr;
-}
-
-std::string titleOf(CWnd* wnd)
-{
-    CString title;
-    wnd->GetWindowText(title);
-    return Shown(title);
 }
 
 // Modifier words after a command's own words: shift and ctrl.
@@ -178,34 +170,6 @@ Result setClock(const CommandLine& c)
 void AddGridCommands(Session& session)
 {
     Host& host = session.GetHost();
-    session.Add("active-window", {"active-window", "prints the title of the active document window",
-                                  [&host](const CommandLine&) -> Result {
-                                      CMDIChildWnd* window = activeWindow(host);
-                                      if (!window) {
-                                          host.Out() << "no active window\n";
-                                          return std::nullopt;
-                                      }
-                                      CRect rect;
-                                      window->GetWindowRect(&rect);
-                                      host.Out() << "active window \"" << titleOf(window) << "\", " << rect.Width() << " x "
-                                                 << rect.Height() << '\n';
-                                      return std::nullopt;
-                                  }});
-    session.Add("documents", {"documents", "lists the titles of the document windows in the main frame, oldest first",
-                              [&host](const CommandLine&) -> Result {
-                                  CMDIFrameWnd* frame = host.MainFrame();
-                                  CMDIChildWnd* active = activeWindow(host);
-                                  std::vector<HWND> windows;
-                                  for (HWND child = ::GetWindow(frame->m_hWndMDIClient, GW_CHILD); child;
-                                       child = ::GetWindow(child, GW_HWNDNEXT))
-                                      windows.insert(windows.begin(), child);
-                                  if (windows.empty())
-                                      host.Out() << "no document windows\n";
-                                  for (HWND hwnd : windows)
-                                      host.Out() << "document \"" << titleOf(CWnd::FromHandle(hwnd)) << "\""
-                                                 << (active && active->GetSafeHwnd() == hwnd ? " (active)" : "") << '\n';
-                                  return std::nullopt;
-                              }});
     session.Add("cell", {"cell ROW COL", "prints where a cell of the table in the active window is on the screen (its middle) and what the table says of it: picture, background, state",
                          [&host](const CommandLine& c) -> Result {
                              if (c.words.size() != 2)
@@ -326,24 +290,6 @@ void AddGridCommands(Session& session)
                                   host.Out() << (text ? "clipboard: \"" + Escaped(*text) + "\"" : std::string("clipboard: no text")) << '\n';
                                   return std::nullopt;
                               }});
-    session.Add("resize-window", {"resize-window TITLE WIDTH HEIGHT", "gives the document window whose title holds TITLE a new size",
-                                  [&host](const CommandLine& c) -> Result {
-                                      if (c.words.size() != 3)
-                                          return "usage: resize-window TITLE WIDTH HEIGHT";
-                                      const WholeNumber width = ParseWholeNumber(c.words[1], "a width", 1, 10000);
-                                      const WholeNumber height = ParseWholeNumber(c.words[2], "a height", 1, 10000);
-                                      if (!width.problem.empty() || !height.problem.empty())
-                                          return width.problem.empty() ? height.problem : width.problem;
-                                      CMDIFrameWnd* frame = host.MainFrame();
-                                      for (HWND child = ::GetWindow(frame->m_hWndMDIClient, GW_CHILD); child;
-                                           child = ::GetWindow(child, GW_HWNDNEXT))
-                                          if (titleOf(CWnd::FromHandle(child)).find(c.words[0]) != std::string::npos) {
-                                              ::SetWindowPos(child, nullptr, 0, 0, int(width.value), int(height.value),
-                                                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-                                              return std::nullopt;
-                                          }
-                                      return "no window whose title holds '" + c.words[0] + "'";
-                                  }});
     session.Add("clock", {"clock YYYY-MM-DD HH:MM:SS | clock real", "fixes the date and time that printed pages carry, or lets the real clock run",
                           [](const CommandLine& c) { return setClock(c); }});
 }

@@ -39,6 +39,7 @@ Host::~Host()
         m_mainFrame->DestroyWindow();
     m_plugins.clear();
     platform::Automation::Instance().SetLogSink(nullptr);
+    platform::Automation::Instance().SetMissObserver(nullptr);
     platform::SetMessageBoxObserver(nullptr);
     if (s_current == this)
         s_current = nullptr;
@@ -109,16 +110,15 @@ void Host::Idle()
 // comes before what it causes (a dialog's end before the orders that its OK sends).
 void Host::WatchEvents()
 {
-    platform::Automation::Instance().SetLogSink([this, action = std::string()](const std::string& line) mutable {
+    platform::Automation::Instance().SetLogSink([this](const std::string& line) {
         if (line.rfind("message box", 0) == 0 || line.find(": ended with") != std::string::npos ||
             line.find("input ran dry") != std::string::npos)
             m_out << "host: " << Shown(line.c_str()) << '\n';
-        // A queued action whose control or item is not there is a mistake in the script; the
-        // command whose dialog met it fails.
-        if (line.rfind("action: ", 0) == 0)
-            action = line.substr(8);
-        else if (line.rfind("  no control ", 0) == 0 || line.rfind("  no item ", 0) == 0)
-            ReportLate("the queued action '" + action + "' found" + line.substr(1));
+    });
+    // A queued action whose control or item is not there is a mistake in the script; the
+    // command whose dialog met it fails.
+    platform::Automation::Instance().SetMissObserver([this](const std::string& action, const std::string& what) {
+        ReportLate("the queued action '" + action + "' found " + what);
     });
     // A message box takes no queued input, but the looks queued for it (a screenshot, the list
     // of windows) are taken while it is up.

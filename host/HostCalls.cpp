@@ -66,6 +66,18 @@ std::string changes(const CStringArray& before, const CStringArray& after)
     return text;
 }
 
+// One level deeper in the trace while a call runs, back out however it ends (a plug-in may throw).
+class Nested {
+public:
+    explicit Nested(int& depth) : m_depth(++depth) {}
+    ~Nested() { --m_depth; }
+    Nested(const Nested&) = delete;
+    Nested& operator=(const Nested&) = delete;
+
+private:
+    int& m_depth;
+};
+
 } // namespace
 
 std::ostream& Host::Trace()
@@ -80,9 +92,10 @@ bool Host::Call(Plugin& plugin, PlainEntry EntryPoints::*entry)
         return false;
     if (m_trace)
         Trace() << "call " << plugin.Name() << ' ' << e.name << '\n';
-    ++m_depth;
-    e.function();
-    --m_depth;
+    {
+        Nested nested(m_depth);
+        e.function();
+    }
     if (m_trace)
         Trace() << plugin.Name() << ' ' << e.name << " returned\n";
     return true;
@@ -99,9 +112,10 @@ bool Host::Call(Plugin& plugin, MapEntry EntryPoints::*entry, CMapStringToString
     }
     Trace() << "call " << plugin.Name() << ' ' << e.name << ':' << entries(map) << '\n';
     const CMapStringToString before = map;
-    ++m_depth;
-    e.function(map);
-    --m_depth;
+    {
+        Nested nested(m_depth);
+        e.function(map);
+    }
     const std::string written = changes(before, map);
     Trace() << plugin.Name() << ' ' << e.name << " returned" << (written.empty() ? "" : ", writing:" + written) << '\n';
     return true;
@@ -120,9 +134,10 @@ bool Host::Call(Plugin& plugin, RowEntry EntryPoints::*entry, CMapStringToString
     const CMapStringToString before = map;
     CStringArray rowBefore;
     rowBefore.Copy(row);
-    ++m_depth;
-    e.function(map, row);
-    --m_depth;
+    {
+        Nested nested(m_depth);
+        e.function(map, row);
+    }
     const std::string written = changes(before, map) + changes(rowBefore, row);
     Trace() << plugin.Name() << ' ' << e.name << " returned" << (written.empty() ? "" : ", writing:" + written) << '\n';
     return true;
@@ -138,9 +153,10 @@ void Host::Answer(CMapStringToString& request)
     request.Lookup("Function", function);
     Trace() << "request " << Shown(function) << ':' << entries(request, "Function") << '\n';
     const CMapStringToString sent = request;
-    ++m_depth;
-    Dispatch(request);
-    --m_depth;
+    {
+        Nested nested(m_depth);
+        Dispatch(request);
+    }
     const std::string answer = changes(sent, request);
     Trace() << "answer:" << (answer.empty() ? " nothing" : answer) << '\n';
 }

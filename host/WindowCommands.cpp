@@ -1,12 +1,14 @@
 // Commands that look at the host's windows: the document windows that the plug-ins open in the
-// main frame, and every other window on the screen (the settings window, a dialog or message
-// box while it is up).
+// main frame (which is active, their sizes), and every other window on the screen (the settings
+// window, a dialog or message box while it is up).
 #include <algorithm>
 #include <ostream>
 
 #include "Host.h"
 #include "Session.h"
+#include "Words.h"
 #include "platform/automation/Automation.h"
+#include "platform/framework/MDIChildWnd.h"
 #include "platform/framework/MDIFrameWnd.h"
 
 namespace refhost {
@@ -115,6 +117,49 @@ Result QueueLook(Host& host, const CommandLine& c)
 void AddWindowCommands(Session& session)
 {
     Host& host = session.GetHost();
+    session.Add("active-window", {"active-window", "prints the title of the active document window",
+                                  [&host](const CommandLine&) -> Result {
+                                      CMDIFrameWnd* frame = host.MainFrame();
+                                      CMDIChildWnd* window = frame ? frame->MDIGetActive() : nullptr;
+                                      if (!window) {
+                                          host.Out() << "no active window\n";
+                                          return std::nullopt;
+                                      }
+                                      CRect rect;
+                                      window->GetWindowRect(&rect);
+                                      host.Out() << "active window \"" << titleOf(window->GetSafeHwnd()) << "\", "
+                                                 << rect.Width() << " x " << rect.Height() << '\n';
+                                      return std::nullopt;
+                                  }});
+    session.Add("documents", {"documents", "lists the titles of the document windows in the main frame, oldest first",
+                              [&host](const CommandLine&) -> Result {
+                                  CMDIFrameWnd* frame = host.MainFrame();
+                                  CMDIChildWnd* active = frame ? frame->MDIGetActive() : nullptr;
+                                  const auto windows = documentWindows(host);
+                                  if (windows.empty())
+                                      host.Out() << "no document windows\n";
+                                  for (HWND hwnd : windows)
+                                      host.Out() << "document \"" << titleOf(hwnd) << "\""
+                                                 << (active && active->GetSafeHwnd() == hwnd ? " (active)" : "") << '\n';
+                                  return std::nullopt;
+                              }});
+    session.Add("resize-window", {"resize-window TITLE WIDTH HEIGHT", "gives the document window whose title holds TITLE a new size",
+                                  [&host](const CommandLine& c) -> Result {
+                                      if (c.words.size() != 3)
+                                          return "usage: resize-window TITLE WIDTH HEIGHT";
+                                      const WholeNumber width = ParseWholeNumber(c.words[1], "a width", 1, 10000);
+                                      const WholeNumber height = ParseWholeNumber(c.words[2], "a height", 1, 10000);
+                                      if (!width.problem.empty() || !height.problem.empty())
+                                          return width.problem.empty() ? height.problem : width.problem;
+                                      // The topmost of the windows whose titles hold TITLE.
+                                      const auto windows = documentWindows(host);
+                                      HWND hwnd = findWindow({windows.rbegin(), windows.rend()}, c.words[0]);
+                                      if (!hwnd)
+                                          return "no window whose title holds '" + c.words[0] + "'";
+                                      ::SetWindowPos(hwnd, nullptr, 0, 0, int(width.value), int(height.value),
+                                                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+                                      return std::nullopt;
+                                  }});
     session.Add("windows", {"windows", "lists the windows: those in the host's main frame, then the others on the screen, with the lines they show",
                             [&host](const CommandLine&) -> Result {
                                 printWindows(host);

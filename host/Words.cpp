@@ -54,16 +54,11 @@ WholeNumber ParseWholeNumber(std::string_view word, const char* what, long long 
         number.problem = quoted(word) + " is not " + what + " (a whole number)";
         return number;
     }
-    // from_chars takes no sign here; the digits alone carry the magnitude.
-    const bool negative = word[0] == '-';
-    unsigned long long magnitude = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
-    constexpr unsigned long long kLargest = std::numeric_limits<long long>::max();
-    const bool representable = error == std::errc() && end == digits.data() + digits.size() &&
-                               magnitude <= (negative ? kLargest + 1 : kLargest);
-    const long long value = !representable ? 0
-                            : negative     ? static_cast<long long>(0ULL - magnitude)
-                                           : static_cast<long long>(magnitude);
+    // from_chars reads a minus sign but not a plus.
+    long long value = 0;
+    const char* first = word.data() + (word[0] == '+' ? 1 : 0);
+    const auto [end, error] = std::from_chars(first, word.data() + word.size(), value);
+    const bool representable = error == std::errc() && end == word.data() + word.size();
     if (!representable || value < min || value > max) {
         number.problem = quoted(word) + " is out of range for " + what + " (" + std::to_string(min) + " to " +
                          std::to_string(max) + ")";

@@ -100,7 +100,7 @@ int main(int argc, char** argv)
     if (!script.empty())
         status = session.Run(file, scriptShown, false);
     if (display && status == 0 && !session.QuitRequested())
-        status = std::max(status, session.RunLive(*display, STDIN_FILENO));
+        status = session.RunLive(*display, STDIN_FILENO);
     else if (script.empty())
         status = session.Run(std::cin, "stdin", isatty(STDIN_FILENO));
     host.Stop();

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <utility>
 
 #include "../gdi/SysColors.h"
 #include "../win/WindowSystem.h"
@@ -218,9 +219,32 @@ void Automation::Queue(std::string description, std::function<void()> action)
 {
     InputEvent event;
     event.kind = InputEvent::Kind::Action;
+    event.action = Running(description, std::move(action));
     event.description = std::move(description);
-    event.action = std::move(action);
     QueueEvent(std::move(event));
+}
+
+std::function<void()> Automation::Running(std::string description, std::function<void()> action)
+{
+    // An action may run a modal loop whose own actions run inside it.
+    return [this, description = std::move(description), action = std::move(action)] {
+        const std::string outer = std::exchange(m_runningAction, description);
+        if (action)
+            action();
+        m_runningAction = outer;
+    };
+}
+
+void Automation::Missed(const std::string& what)
+{
+    EventLog::Instance().Add("  " + what);
+    if (m_missObserver)
+        m_missObserver(m_runningAction, what);
+}
+
+void Automation::SetMissObserver(std::function<void(const std::string&, const std::string&)> observer)
+{
+    m_missObserver = std::move(observer);
 }
 
 void Automation::QueueLook(std::string description, std::function<void()> action)
@@ -263,7 +287,7 @@ static std::function<void()> OnControl(int id, HWND within, std::function<void(H
     return [=] {
         HWND control = Automation::FindControl(id, within);
         if (!control) {
-            EventLog::Instance().Add("  no control " + std::to_string(id));
+            Automation::Instance().Missed("no control " + std::to_string(id));
             return;
         }
         action(control);

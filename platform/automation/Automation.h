@@ -111,6 +111,10 @@ public:
     BOOL LogContains(const std::string& text) const;
     void ClearLog();
     void Note(std::string line);
+    // A queued action that found no control or item to act on: the log gets "  " and `what`,
+    // and the miss observer the running action's description and `what`.
+    void Missed(const std::string& what);
+    void SetMissObserver(std::function<void(const std::string& action, const std::string& what)> observer);
     // Receives every log line as it is added, so a host can show it in the order things happen.
     void SetLogSink(std::function<void(const std::string&)> sink);
     std::optional<std::string> ClipboardText() const;
@@ -118,7 +122,12 @@ public:
 
 private:
     void QueueEvent(InputEvent event);
+    // Wraps a queued action so that, while it runs, it is the running action.
+    std::function<void()> Running(std::string description, std::function<void()> action);
     void QueuePointer(InputEvent::Kind kind, CPoint screen, MouseButton button, UINT modifiers, BOOL doubleClick = FALSE);
+
+    std::string m_runningAction;
+    std::function<void(const std::string&, const std::string&)> m_missObserver;
 };
 
 } // namespace platform

@@ -16,7 +16,7 @@ void OnControl(int id, HWND within, std::string description, std::function<void(
     Automation::Instance().Queue(std::move(description), [=] {
         HWND control = Automation::FindControl(id, within);
         if (!control) {
-            Automation::Instance().Note("  no control " + std::to_string(id));
+            Automation::Instance().Missed("no control " + std::to_string(id));
             return;
         }
         action(control);
@@ -56,7 +56,7 @@ void ControlActions::TickItem(int listId, std::string itemText, BOOL ticked, HWN
               [itemText, ticked](HWND list) {
                   const LRESULT index = SendMessage(list, LB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(itemText.c_str()));
                   if (index == LB_ERR) {
-                      Automation::Instance().Note("  no item '" + itemText + "'");
+                      Automation::Instance().Missed("no item '" + itemText + "'");
                       return;
                   }
                   SendMessage(list, kUserSetItemCheck, WPARAM(index), ticked ? BST_CHECKED : BST_UNCHECKED);
@@ -69,7 +69,7 @@ void ControlActions::TickItem(int listId, int index, BOOL ticked, HWND within)
               std::string(ticked ? "tick" : "untick") + " item " + std::to_string(index) + " in list " + std::to_string(listId),
               [index, ticked](HWND list) {
                   if (index < 0 || index >= int(SendMessage(list, LB_GETCOUNT, 0, 0))) {
-                      Automation::Instance().Note("  no item " + std::to_string(index));
+                      Automation::Instance().Missed("no item " + std::to_string(index));
                       return;
                   }
                   SendMessage(list, kUserSetItemCheck, WPARAM(index), ticked ? BST_CHECKED : BST_UNCHECKED);
@@ -81,7 +81,7 @@ void ControlActions::PickComboItem(int comboId, std::string itemText, HWND withi
     OnControl(comboId, within, "pick '" + itemText + "' in combo box " + std::to_string(comboId), [itemText](HWND combo) {
         const LRESULT index = SendMessage(combo, CB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(itemText.c_str()));
         if (index == CB_ERR) {
-            Automation::Instance().Note("  no item '" + itemText + "'");
+            Automation::Instance().Missed("no item '" + itemText + "'");
             return;
         }
         SendMessage(combo, kUserPickItem, WPARAM(index), 0);
@@ -105,7 +105,7 @@ void ControlActions::SelectTreeItem(int treeId, std::string itemText, HWND withi
         auto root = reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
         HTREEITEM item = FindTreeItem(tree, root, itemText);
         if (!item) {
-            Automation::Instance().Note("  no item '" + itemText + "'");
+            Automation::Instance().Missed("no item '" + itemText + "'");
             return;
         }
         SendMessage(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));

@@ -125,12 +125,16 @@ TEST_F(AutomationTest, ControlActionsFindTheirControlWhenReached)
     auto_.SetControlText(8003, "12");
     auto_.FocusControl(8003);
     auto_.SetControlText(9999, "lost");
+    std::vector<std::string> misses;
+    auto_.SetMissObserver([&](const std::string& action, const std::string& what) { misses.push_back(action + ": " + what); });
     auto_.RunUntilIdle();
+    auto_.SetMissObserver(nullptr);
     CString text;
     edit.GetWindowText(text);
     EXPECT_EQ(text, "12");
     EXPECT_EQ(::GetFocus(), edit.m_hWnd);
     EXPECT_TRUE(auto_.LogContains("no control 9999"));
+    EXPECT_EQ(misses, std::vector<std::string>{"set text of control 9999 to 'lost': no control 9999"});
 }
 
 TEST_F(AutomationTest, MessageBoxesTakeQueuedAnswersAndOtherwiseTheWayOut)
