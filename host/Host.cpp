@@ -20,6 +20,18 @@ namespace {
 constexpr const char* kSettingsFile = "refhost.settings";
 constexpr const char* kInitKeys[] = {"MainFrame", "DataManager", "EventMask", "MainFramePtr"};
 
+// The host's main frame: closing it asks the session to end instead of destroying it at once.
+class HostFrame : public CMDIFrameWnd {
+public:
+    explicit HostFrame(bool& closed) : m_closed(closed) {}
+
+protected:
+    void OnClose() override { m_closed = true; }
+
+private:
+    bool& m_closed;
+};
+
 } // namespace
 
 Host* Host::s_current = nullptr;
@@ -90,7 +102,7 @@ void Host::LoadPlugins(const std::string& folder)
 
 void Host::CreateMainFrame()
 {
-    m_mainFrame = new CMDIFrameWnd;
+    m_mainFrame = new HostFrame(m_frameClosed);
     m_mainFrame->Create(nullptr, "refhost");
     if (CWinApp* app = AfxGetApp())
         app->m_pMainWnd = m_mainFrame;

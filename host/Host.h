@@ -66,6 +66,9 @@ public:
     World& GetWorld() { return m_world; }
     // The host's main window, in which the plug-ins open their windows.
     CMDIFrameWnd* MainFrame() { return m_mainFrame; }
+    // The person closed the main frame (its close box, or the window manager's): the session
+    // ends as quit ends it, the windows still there while the plug-ins are told.
+    bool QuitRequested() const { return m_frameClosed; }
     // Lets every queued message and input be handled (windows paint, posted closes happen).
     // What the user sees meanwhile (message boxes, dialogs that end) is printed as it happens.
     void Idle();
@@ -101,6 +104,7 @@ private:
     std::vector<std::unique_ptr<Plugin>> m_plugins;
     std::map<std::string, HostFunction> m_functions;
     bool m_stopped = false;
+    bool m_frameClosed = false;
     bool m_settingsUnsaved = false;  // the last save failed and was reported
     bool m_trace = false;
     int m_depth = 0;                 // calls and requests under way, for the trace

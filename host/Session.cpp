@@ -3,15 +3,18 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
 
 #include "Host.h"
+#include "Signals.h"
 #include "Words.h"
 #include "World.h"
 #include "platform/win/Display.h"
+#include "platform/win/WinApi.h"
 
 namespace refhost {
 
@@ -49,8 +52,18 @@ Session::Session(Host& host) : m_host(host)
                  }});
     Add("quit", {"quit", "ends the session", [this](const CommandLine&) {
                      m_quit = true;
+                     // A dialog or message box that waits for the person gives up, as cancelled.
+                     if (m_running > 1)
+                         PostQuitMessage(0);
                      return std::optional<std::string>();
                  }});
+    AllowWhileWaiting("help");
+    AllowWhileWaiting("quit");
+}
+
+bool Session::Ending() const
+{
+    return m_quit || m_host.QuitRequested() || Signals::Received() != 0 || (m_live && m_live->Gone());
 }
 
 std::string Session::Resolve(const std::string& path) const
@@ -95,63 +108,95 @@ std::optional<std::string> Session::RunLine(const std::string& line, int number)
         return std::nullopt;
     CommandLine command;
     command.number = number;
-    auto problem = parse(text, command);
-    if (!problem) {
-        problem = Execute(command);
-        // Queued input waits for the dialog that the next command opens.
-        if (command.name != "queue")
-            m_host.Idle();
-        // A queued look that failed inside the command's dialog fails the command.
-        if (auto late = m_host.TakeLateProblem(); late && !problem)
-            problem = late;
-    }
+    if (auto problem = parse(text, command))
+        return problem;
+    // A line typed while an earlier command waits for the person (a dialog is up) runs inside
+    // that wait: only what looks, or ends the session, may.
+    const bool nested = m_running > 0;
+    if (nested && std::find(m_whileWaiting.begin(), m_whileWaiting.end(), command.name) == m_whileWaiting.end() &&
+        m_commands.count(command.name))
+        return "'" + command.name + "' waits for no dialog: answer the one that is up first (meanwhile help, quit and the "
+                                    "commands that look at the windows run)";
+    ++m_running;
+    struct Done {
+        int& running;
+        ~Done() { --running; }
+    } done{m_running};
+    auto problem = Execute(command);
+    // Queued input waits for the dialog that the next command opens; the loop that waits for
+    // the person delivers the messages of a nested command.
+    if (command.name != "queue" && !nested)
+        m_host.Idle();
+    // A queued look that failed inside the command's dialog fails the command.
+    if (auto late = m_host.TakeLateProblem(); late && !problem)
+        problem = late;
     return problem;
+}
+
+void Session::ReadPrompt(int input)
+{
+    char chunk[4096];
+    const ssize_t got = read(input, chunk, sizeof chunk);
+    if (got < 0 && (errno == EINTR || errno == EAGAIN))
+        return;
+    if (got <= 0) {
+        m_inputEnded = true;
+        m_live->Watch(input, {});
+        m_pending += '\n';
+    } else {
+        m_pending.append(chunk, std::size_t(got));
+    }
+    for (std::size_t end; !Ending() && (end = m_pending.find('\n')) != std::string::npos;) {
+        std::string line = m_pending.substr(0, end);
+        m_pending.erase(0, end + 1);
+        const int number = ++m_lineNumber;
+        if (number == 1)
+            DropByteOrderMark(line);
+        if (auto problem = RunLine(line, number)) {
+            m_host.Out().flush();
+            m_host.Err() << "refhost: stdin:" << number << ": " << *problem << '\n';
+        }
+        m_host.Out() << (m_inputEnded || Ending() ? "" : "refhost> ") << std::flush;
+    }
+}
+
+void Session::BeginLive(platform::DisplayBackend& display, int input)
+{
+    if (m_live)
+        return;
+    m_live = &display;
+    display.Watch(input, [this, input] { ReadPrompt(input); });
+    display.Watch(Signals::Descriptor(), [this] {
+        Signals::Drain();
+        if (m_running > 0)
+            PostQuitMessage(0);
+    });
 }
 
 int Session::RunLive(platform::DisplayBackend& display, int input)
 {
-    std::string pending;
-    int number = 0;
-    bool ended = false;
+    BeginLive(display, input);
     m_host.Out() << "refhost> " << std::flush;
-    while (!m_quit && !ended) {
-        display.Update();
-        pollfd waits[2] = {{input, POLLIN, 0}, {display.WaitDescriptor(), POLLIN, 0}};
-        // Timers follow the real clock: the loop wakes for the next one that comes due.
-        if (poll(waits, 2, display.MillisecondsToNextTimer()) < 0 && errno != EINTR)
+    while (!Ending() && !m_inputEnded) {
+        if (!display.WaitForInput(-1))
             break;
-        if (display.TakeInput())
+        if (m_running == 0)
             m_host.Idle();
-        if (!(waits[0].revents & (POLLIN | POLLHUP)))
-            continue;
-        char chunk[4096];
-        const ssize_t got = read(input, chunk, sizeof chunk);
-        if (got <= 0) {
-            ended = true;
-            pending += '\n';
-        } else {
-            pending.append(chunk, std::size_t(got));
-        }
-        for (std::size_t end; !m_quit && (end = pending.find('\n')) != std::string::npos;) {
-            std::string line = pending.substr(0, end);
-            pending.erase(0, end + 1);
-            if (++number == 1)
-                DropByteOrderMark(line);
-            if (auto problem = RunLine(line, number)) {
-                m_host.Out().flush();
-                m_host.Err() << "refhost: stdin:" << number << ": " << *problem << '\n';
-            }
-            m_host.Out() << (ended || m_quit ? "" : "refhost> ") << std::flush;
-        }
     }
-    return 0;
+    display.Watch(input, {});
+    display.Watch(Signals::Descriptor(), {});
+    m_live = nullptr;
+    // A quit given while a dialog was up ended its loop; the request is spent.
+    MSG spent;
+    PeekMessage(&spent, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    return display.Gone() ? kDisplayLost : 0;
 }
 
 int Session::Run(std::istream& in, const std::string& source, bool interactive)
 {
     int status = 0;
     std::string line;
-    for (int number = 1; !m_quit; ++number) {
+    for (int number = 1; !Ending(); ++number) {
         if (interactive)
             m_host.Out() << "refhost> " << std::flush;
         if (!std::getline(in, line))

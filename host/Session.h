@@ -47,11 +47,25 @@ public:
     // the session; at the prompt it is reported and the session goes on. Returns the exit status:
     // 1 when a script ended on an error, else 0.
     int Run(std::istream& in, const std::string& source, bool interactive);
-    // Runs the lines typed on standard input while the windows are live on a display: one loop
-    // waits for both, so the windows take the person's input between commands. Ends at the end
-    // of the input or on quit; the exit status as Run's at the prompt.
+    // Runs the lines typed on standard input while the windows are live on a display: one wait
+    // serves both, so the windows take the person's input between commands, and the prompt
+    // stays open while a dialog or message box waits for the person (the commands that only
+    // look, and quit, run then). Ends at the end of the input, on quit, when the main frame is
+    // closed, on a signal or when the display goes; the exit status as Run's at the prompt,
+    // kDisplayLost when the display went.
     int RunLive(platform::DisplayBackend& display, int input);
+    // Starts taking the prompt's lines and signals from the display's wait, so that a script run
+    // before RunLive already has them while its dialogs wait for the person.
+    void BeginLive(platform::DisplayBackend& display, int input);
+    // The session is to end: quit was given, the main frame was closed, a signal came or the
+    // live display went away.
+    bool Ending() const;
     bool QuitRequested() const { return m_quit; }
+    // Commands that may run while another command waits for the person (a dialog is up):
+    // they only look, or end the session.
+    void AllowWhileWaiting(const std::string& name) { m_whileWaiting.push_back(name); }
+
+    static constexpr int kDisplayLost = 3;
 
     Host& GetHost() { return m_host; }
     // Paths in commands are meant from this folder: the script's, or where refhost was started.
@@ -62,12 +76,21 @@ private:
     std::optional<std::string> Execute(const CommandLine& command);
     // Runs one line of a session; the problem when it failed.
     std::optional<std::string> RunLine(const std::string& line, int number);
+    // Reads what arrived at the prompt of a live session and runs the lines it completes.
+    void ReadPrompt(int input);
     void PrintHelp();
 
     Host& m_host;
     std::map<std::string, Command> m_commands;
     bool m_quit = false;
     std::string m_baseFolder;
+    std::vector<std::string> m_whileWaiting;
+    int m_running = 0;        // commands under way; a line that arrives meanwhile is nested
+    // The live prompt: what was read of a line so far, and the number of the last line.
+    std::string m_pending;
+    int m_lineNumber = 0;
+    bool m_inputEnded = false;
+    platform::DisplayBackend* m_live = nullptr;
 };
 
 // Each area of the host adds its commands here.

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -19,6 +20,7 @@
 
 #include "Host.h"
 #include "Session.h"
+#include "Signals.h"
 #include "platform/display/X11Display.h"
 #include "platform/framework/WinApp.h"
 
@@ -96,13 +98,24 @@ int main(int argc, char** argv)
     refhost::AddProjectionCommand(session);
     refhost::AddGridCommands(session);
     refhost::AddDisplayCommands(session, display.get());
+    refhost::Signals::Install();
+    if (display)
+        session.BeginLive(*display, STDIN_FILENO);
     int status = 0;
     if (!script.empty())
         status = session.Run(file, scriptShown, false);
-    if (display && status == 0 && !session.QuitRequested())
+    if (display && status == 0 && !session.Ending())
         status = session.RunLive(*display, STDIN_FILENO);
     else if (script.empty())
         status = session.Run(std::cin, "stdin", isatty(STDIN_FILENO));
+    // However the session ends, the plug-ins are told and the settings saved.
+    if (display && display->Gone()) {
+        std::cerr << "refhost: the X display " << display->Name() << " went away; closing\n";
+        status = refhost::Session::kDisplayLost;
+    } else if (refhost::Signals::Received()) {
+        std::cerr << "refhost: " << strsignal(refhost::Signals::Received()) << "; closing\n";
+        status = refhost::Signals::Status();
+    }
     host.Stop();
     platform::SetDisplayBackend(nullptr);
     return status;

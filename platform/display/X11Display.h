@@ -1,9 +1,11 @@
 // The X11 display backend: every shown top-level window of the window system becomes an X window
 // on an X server, painted from the window's pixels (the changed part only), and the person's
 // pointer, wheel, keys, focus and window-manager requests come back as the window system's own
-// input. The window system itself stays as it is; tests never use this.
+// input. The screen metrics follow the X screen while it is in use. The window system itself
+// stays as it is; tests never use this.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,6 +30,13 @@ public:
     int WaitDescriptor() const override;
     int MillisecondsToNextTimer() const override;
     BOOL WaitForInput(int milliseconds) override;
+    void Watch(int descriptor, std::function<void()> ready) override;
+    BOOL BeginFrameDrag(HWND hwnd, int hit, CPoint screenPoint) override;
+    void CursorChanged(HCURSOR cursor) override;
+
+    BOOL Gone() const override;
+    // The name of the display, as the server gives it (":1", "host:0.0").
+    std::string Name() const;
 
     const X11DisplayStats& Stats() const;
     void ResetStats();

@@ -19,6 +19,11 @@ BOOL X11Display::TakeInput() { return FALSE; }
 int X11Display::WaitDescriptor() const { return -1; }
 int X11Display::MillisecondsToNextTimer() const { return -1; }
 BOOL X11Display::WaitForInput(int) { return FALSE; }
+void X11Display::Watch(int, std::function<void()>) {}
+BOOL X11Display::BeginFrameDrag(HWND, int, CPoint) { return FALSE; }
+void X11Display::CursorChanged(HCURSOR) {}
+BOOL X11Display::Gone() const { return FALSE; }
+std::string X11Display::Name() const { return {}; }
 
 const X11DisplayStats& X11Display::Stats() const
 {

@@ -1,5 +1,6 @@
 #include "MessageBox.h"
 
+#include "../win/Display.h"
 #include "../win/MessageBoxScript.h"
 #include "ControlState.h"
 #include "MessageBoxWindow.h"
@@ -36,14 +37,20 @@ int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT type)
     if (disabled)
         EnableWindow(owner, FALSE);
     MessageBoxWindow box(text, type);
-    // The box is answered from the script at once; it is shown without taking the focus, so
-    // the control that has it does not hear that it lost it to a window that is gone again.
-    if (box.Create(owner, caption)) {
-        box.ShowWindow(SW_SHOWNA);
+    // On a live display a person answers the box, unless a script queued the answer. A box
+    // answered from the script is shown without taking the focus, so the control that has it
+    // does not hear that it lost it to a window that is gone again.
+    MessageBoxScript& script = MessageBoxScript::Instance();
+    const DisplayBackend* display = CurrentDisplayBackend();
+    const bool live = script.Pending() == 0 && display && !display->Gone();
+    const bool shown = box.Create(owner, caption);
+    if (shown) {
+        box.ShowWindow(live ? SW_SHOW : SW_SHOWNA);
         if (Observer())
             Observer()(box.m_hWnd);
     }
-    const int answer = MessageBoxScript::Instance().Answer(text, caption, type);
+    const int answer = live && shown && ::IsWindow(box.m_hWnd) ? script.Record(text, caption, box.RunModal())
+                                                               : script.Answer(text, caption, type);
     if (disabled && IsWindow(owner))
         EnableWindow(owner, TRUE);
     box.DestroyWindow();

@@ -1,10 +1,15 @@
 #include "MessageBoxWindow.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 
 #include "../gdi/StockObjects.h"
 #include "../gdi/SysColors.h"
 #include "../win/PaintDC.h"
+#include "../win/MessageBoxScript.h"
+#include "../win/Pump.h"
+#include "DialogNavigation.h"
 #include "ControlConstants.h"
 #include "ControlDrawing.h"
 #include "ControlState.h"
@@ -96,6 +101,71 @@ void MessageBoxWindow::CreateButtons(const CSize& client)
                                      nullptr, nullptr);
         ::SendMessage(button, WM_SETFONT, reinterpret_cast<WPARAM>(m_font.GetSafeHandle()), FALSE);
     }
+}
+
+std::optional<int> MessageBoxWindow::EscapeAnswerOf(UINT type)
+{
+    switch (type & MB_TYPEMASK) {
+    case MB_OK: return IDOK;
+    case MB_OKCANCEL:
+    case MB_YESNOCANCEL:
+    case MB_RETRYCANCEL: return IDCANCEL;
+    default: return std::nullopt;
+    }
+}
+
+void MessageBoxWindow::Answer(int id)
+{
+    if (!m_answer)
+        m_answer = id;
+}
+
+BOOL MessageBoxWindow::OnCommand(WPARAM wParam, LPARAM)
+{
+    if (HIWORD(wParam) != BN_CLICKED)
+        return FALSE;
+    for (const Button& button : ButtonsOf(m_type))
+        if (button.id == LOWORD(wParam))
+            Answer(button.id);
+    return TRUE;
+}
+
+void MessageBoxWindow::OnClose()
+{
+    if (const auto way = EscapeAnswerOf(m_type))
+        Answer(*way);
+}
+
+// Keys the box takes before its buttons: Escape for the way out, a button's letter with or
+// without Alt; Tab, the arrows and Enter as in any dialog.
+BOOL MessageBoxWindow::TakeKey(const MSG& msg)
+{
+    if (msg.hwnd != m_hWnd && !::IsChild(m_hWnd, msg.hwnd))
+        return FALSE;
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
+        OnClose();
+        return TRUE;
+    }
+    if (msg.message == WM_CHAR || msg.message == WM_SYSCHAR) {
+        const int typed = std::toupper(int(msg.wParam) & 0xFF);
+        for (const Button& button : ButtonsOf(m_type))
+            if (const char* amp = std::strchr(button.label, '&'); amp && std::toupper(static_cast<unsigned char>(amp[1])) == typed)
+                Answer(button.id);
+        return TRUE;
+    }
+    MSG copy = msg;
+    return msg.message == WM_KEYDOWN && IsDialogMessage(m_hWnd, &copy);
+}
+
+int MessageBoxWindow::RunModal()
+{
+    const std::vector<Button> buttons = ButtonsOf(m_type);
+    const std::size_t preferred = std::min<std::size_t>((m_type & 0xF00) >> 8, buttons.size() - 1);
+    ::SetForegroundWindow(m_hWnd);
+    ::SetFocus(::GetDlgItem(m_hWnd, buttons[preferred].id));
+    RunModalLoop([this] { return m_answer.has_value() || !::IsWindow(m_hWnd); }, "message box",
+                 [this](MSG& msg) { return TakeKey(msg); });
+    return m_answer ? *m_answer : MessageBoxScript::WayOut(m_type);
 }
 
 void MessageBoxWindow::OnPaint()

@@ -2,6 +2,7 @@
 // buttons for its type, centred over the owner.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "../gdi/Font.h"
@@ -14,9 +15,18 @@ public:
     MessageBoxWindow(std::string text, UINT type);
     using CWnd::Create;
     BOOL Create(HWND owner, const char* caption);
+    // Takes the person's answer: a button clicked, Enter for the focused or default button,
+    // Escape or the close box for the box's way out (when it has one), a button's underlined
+    // letter. The box's way out when the loop ends otherwise (no input can come, or the program
+    // is quitting).
+    int RunModal();
+    // The answer that Escape and the close box give, if the box has one.
+    static std::optional<int> EscapeAnswerOf(UINT type);
 
 protected:
     void OnPaint() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnClose() override;
 
 private:
     struct Button {
@@ -27,6 +37,8 @@ private:
     CSize Layout();
     void CreateButtons(const CSize& client);
     void PaintIcon(CDC& dc) const;
+    BOOL TakeKey(const MSG& msg);
+    void Answer(int id);
 
     std::string m_text;
     UINT m_type;
@@ -34,6 +46,7 @@ private:
     CRect m_icon;
     CRect m_textRect;
     int m_buttonsTop = 0;
+    std::optional<int> m_answer;
 };
 
 } // namespace platform

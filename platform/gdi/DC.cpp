@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "../core/ScreenArea.h"
 #include "DCState.h"
 #include "FontEngine.h"
 #include "StockObjects.h"
@@ -28,7 +29,6 @@ HDC nextHandle()
 
 const CRect unlimited(INT_MIN / 4, INT_MIN / 4, INT_MAX / 4, INT_MAX / 4);
 constexpr int screenDpi = 96;
-const CSize screenSize(1024, 768);
 
 CGdiObject* wrapperOf(const std::shared_ptr<platform::GdiObjectData>& data)
 {
@@ -116,7 +116,7 @@ int CDC::GetDeviceCaps(int index) const
 {
     const platform::DcState& s = *m_state;
     const bool printer = s.kind == platform::DcKind::Printer;
-    const CSize size = printer && s.surface ? CSize(s.surface->width, s.surface->height) : screenSize;
+    const CSize size = printer && s.surface ? CSize(s.surface->width, s.surface->height) : platform::ScreenArea::Current().screen;
     const int dpi = printer ? s.dpi : screenDpi;
     switch (index) {
     case TECHNOLOGY: return printer ? DT_RASPRINTER : DT_RASDISPLAY;

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "Display.h"
 #include "InputState.h"
 #include "WinApi.h"
 
@@ -54,6 +55,9 @@ HCURSOR SetCursor(HCURSOR cursor)
 {
     HCURSOR old = InputState::Instance().cursor;
     InputState::Instance().cursor = cursor;
+    if (cursor != old)
+        if (platform::DisplayBackend* display = platform::CurrentDisplayBackend())
+            display->CursorChanged(cursor);
     return old;
 }
 

@@ -4,6 +4,8 @@
 // the person, and timers follow the real clock.
 #pragma once
 
+#include <functional>
+
 #include "WinTypes.h"
 
 namespace platform {
@@ -25,6 +27,22 @@ public:
     // Shows what changed, then waits until input arrives, a timer comes due or `milliseconds`
     // pass (-1: no limit), and takes the input. FALSE when the display has gone.
     virtual BOOL WaitForInput(int milliseconds) = 0;
+    // The display went away (its server ended or the connection broke): nothing shows any more
+    // and no input comes; the program decides what follows.
+    virtual BOOL Gone() const { return FALSE; }
+
+    // Another source of input to wait for beside the display (a prompt, a signal): while a loop
+    // waits, modal loops included, `ready` runs when the descriptor can be read. An empty
+    // function stops watching it.
+    virtual void Watch(int descriptor, std::function<void()> ready) = 0;
+    // A drag on a window's caption (HTCAPTION) or sizing border (HTLEFT and the others) began at
+    // a screen point. TRUE when the display took the move or resize over (a window manager does
+    // it, and the window hears of its new place from the display); FALSE leaves it to the window
+    // system's own tracking.
+    virtual BOOL BeginFrameDrag(HWND, int /*hit*/, CPoint /*screenPoint*/) { return FALSE; }
+    // The cursor changed; shown at once, since what follows may keep the loop busy (the wait
+    // cursor of a long sort).
+    virtual void CursorChanged(HCURSOR) {}
 };
 
 // The backend in use; none by default. The caller keeps it alive while it is set.

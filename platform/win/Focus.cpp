@@ -20,10 +20,41 @@ HWND Activate(HWND topLevel, UINT state)
     }
     if (input.active != topLevel || !IsWindow(topLevel))
         return old;
+    ++input.fronted;
     SetWindowPos(topLevel, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     SendMessage(topLevel, WM_NCACTIVATE, TRUE, 0);
     SendMessage(topLevel, WM_ACTIVATE, MAKEWPARAM(state, IsIconic(topLevel)), reinterpret_cast<LPARAM>(old));
     return old;
+}
+
+HWND ModalPopupOf(HWND topLevel)
+{
+    auto& table = WindowTable::Instance();
+    const auto ownedBy = [&](const WindowRecord* r) {
+        for (int depth = 0; r && r->owner && depth < 64; ++depth, r = table.Find(r->owner))
+            if (r->owner == topLevel)
+                return true;
+        return false;
+    };
+    for (HWND h : table.TopLevel()) {
+        const WindowRecord* r = table.Find(h);
+        if (h != topLevel && r && (r->style & WS_VISIBLE) && !(r->style & WS_DISABLED) && !r->destroying && ownedBy(r))
+            return h;
+    }
+    return nullptr;
+}
+
+void BringToFront(HWND topLevel)
+{
+    if (!IsWindow(topLevel))
+        return;
+    auto& input = InputState::Instance();
+    if (input.active == topLevel) {
+        ++input.fronted;
+        SetWindowPos(topLevel, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        return;
+    }
+    Activate(topLevel, WA_ACTIVE);
 }
 
 static HWND NextActiveCandidate(HWND leaving)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Display.h"
 #include "Pump.h"
 #include "WinApi.h"
 #include "WindowTable.h"
@@ -41,6 +42,8 @@ void TrackWindowFrame(HWND hwnd, int hit, CPoint screenPoint)
     if (!record || (record->style & (WS_MAXIMIZE | WS_MINIMIZE)))
         return;
     if (hit != HTCAPTION && !(record->style & WS_THICKFRAME))
+        return;
+    if (DisplayBackend* display = CurrentDisplayBackend(); display && display->BeginFrameDrag(hwnd, hit, screenPoint))
         return;
     const Edges edges = EdgesOf(hit);
     const CRect start = record->rect;

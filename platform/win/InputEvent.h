@@ -16,6 +16,10 @@ struct InputEvent {
 
     Kind kind = Kind::Action;
     CPoint point; // screen coordinates of pointer events
+    // The top-level window a display saw the pointer event in; its own stacking may differ from
+    // the window system's (a window manager raised another window), and it is the one the person
+    // sees under the pointer. Null: the window system's topmost window at the point.
+    HWND window = nullptr;
     MouseButton button = MouseButton::Left;
     BOOL doubleClick = FALSE; // a press that completes a double click
     UINT modifiers = 0;       // MK_SHIFT and MK_CONTROL held during a pointer event

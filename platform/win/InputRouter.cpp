@@ -5,6 +5,7 @@
 #include "Focus.h"
 #include "MessageQueue.h"
 #include "WinApi.h"
+#include "WindowManager.h"
 #include "WindowTable.h"
 
 namespace platform {
@@ -86,16 +87,23 @@ void RoutePointer(const InputEvent& event)
     HWND target = input.capture;
     int hit = HTCLIENT;
     if (!target) {
-        target = WindowFromPoint(pt);
+        target = event.window && IsWindow(event.window) ? WindowFromPointIn(event.window, pt) : nullptr;
+        if (!target)
+            target = WindowFromPoint(pt);
         if (!target) {
             EventLog::Instance().Add("pointer " + PointText(pt) + ": no window there");
             return;
         }
-        // A disabled window (one under a modal dialog, say) takes no pointer input.
+        // A disabled window (one under a modal dialog, say) takes no pointer input; a press on it
+        // brings forward the window it waits for.
         if (!TakesInput(target)) {
-            if (event.kind != InputEvent::Kind::PointerMove)
-                EventLog::Instance().Add("pointer " + PointText(pt) + ": " + WindowTable::Describe(target) +
-                                         " is disabled, input ignored");
+            if (event.kind == InputEvent::Kind::PointerMove)
+                return;
+            EventLog::Instance().Add("pointer " + PointText(pt) + ": " + WindowTable::Describe(target) +
+                                     " is disabled, input ignored");
+            if (event.kind == InputEvent::Kind::ButtonDown)
+                if (HWND popup = ModalPopupOf(WindowTable::Instance().Root(target)))
+                    BringToFront(popup);
             return;
         }
         hit = int(SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y)));

@@ -20,6 +20,10 @@ public:
     HCURSOR cursor = nullptr;
     CPoint pointer;
     std::optional<CRect> confinement;
+    // Counts the times a window was brought to the front (activated, or asked to come forward
+    // while active): a display that sees it change brings the active window forward on its
+    // screen too.
+    unsigned fronted = 0;
 
     BOOL IsKeyDown(int virtualKey) const;
     BOOL IsKeyToggled(int virtualKey) const;

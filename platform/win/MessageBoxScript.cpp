@@ -13,7 +13,7 @@ MessageBoxScript& MessageBoxScript::Instance()
     return script;
 }
 
-static int WayOutOf(UINT type)
+int MessageBoxScript::WayOut(UINT type)
 {
     switch (type & MB_TYPEMASK) {
     case MB_OK: return IDOK;
@@ -34,7 +34,7 @@ int MessageBoxScript::Answer(const char* text, const char* caption, UINT type)
     std::string line = std::string("message box '") + (caption ? caption : "") + "': " + (text ? text : "");
     int answer = 0;
     if (m_answers.empty()) {
-        answer = WayOutOf(type);
+        answer = WayOut(type);
         line += " -> no answer queued, " + AnswerName(answer);
     } else {
         answer = m_answers.front();
@@ -42,6 +42,13 @@ int MessageBoxScript::Answer(const char* text, const char* caption, UINT type)
         line += " -> " + AnswerName(answer);
     }
     EventLog::Instance().Add(std::move(line));
+    return answer;
+}
+
+int MessageBoxScript::Record(const char* text, const char* caption, int answer)
+{
+    EventLog::Instance().Add(std::string("message box '") + (caption ? caption : "") + "': " + (text ? text : "") + " -> " +
+                             AnswerName(answer));
     return answer;
 }
 

@@ -17,6 +17,11 @@ public:
     void Queue(int answer) { m_answers.push_back(answer); }
     std::size_t Pending() const { return m_answers.size(); }
     int Answer(const char* text, const char* caption, UINT type);
+    // Logs the answer a person gave a box, as Answer logs a queued one; returns it.
+    int Record(const char* text, const char* caption, int answer);
+    // The answer of a box that nobody answers: IDCANCEL, or IDNO, IDABORT or IDOK where that is
+    // the way out.
+    static int WayOut(UINT type);
 
 private:
     std::deque<int> m_answers;

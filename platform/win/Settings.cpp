@@ -68,7 +68,7 @@ BOOL SystemParametersInfo(UINT action, UINT param, void* data, UINT winIni)
     case SPI_GETWORKAREA:
         if (!data)
             return FALSE;
-        *static_cast<RECT*>(data) = CRect(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+        *static_cast<RECT*>(data) = platform::ScreenArea::Current().work;
         return TRUE;
     default:
         return FALSE;

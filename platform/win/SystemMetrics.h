@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "../core/ScreenArea.h"
 #include "../core/Types.h"
 
 namespace platform {

@@ -13,6 +13,10 @@ HWND CreateWindowFor(CREATESTRUCT& cs, CWnd* object, BOOL* attached = nullptr);
 CPoint WindowOriginOnScreen(const WindowRecord& record);
 CPoint ClientOriginOnScreen(const WindowRecord& record);
 
+// The deepest visible, enabled window of a top-level window at a screen point; null when the
+// top-level window is not there.
+PLATFORM_API HWND WindowFromPointIn(HWND topLevel, CPoint screenPoint);
+
 // Moves or resizes a window: the surface keeps its client pixels, newly exposed or (with the
 // class's redraw styles) all client pixels are invalidated, and WM_SIZE and WM_MOVE tell the
 // window what changed. sizeType is the WM_SIZE type to report.

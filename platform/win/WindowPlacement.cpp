@@ -4,6 +4,7 @@
 #include "NonClient.h"
 #include "Painting.h"
 #include "WindowManager.h"
+#include "SystemMetrics.h"
 #include "WindowTable.h"
 #include "WinApi.h"
 
@@ -103,12 +104,12 @@ static void Hide(HWND hwnd)
     LeaveWindow(hwnd, FALSE);
 }
 
-// The area a maximised window fills: its parent's client area, or the screen.
+// The area a maximised window fills: its parent's client area, or the screen's work area.
 static CRect MaximisedRect(const WindowRecord& record)
 {
     if (const WindowRecord* parent = FindWindowRecord(record.parent))
         return CRect(0, 0, ClientAreaInWindow(*parent).Width(), ClientAreaInWindow(*parent).Height());
-    return CRect(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    return ScreenArea::Current().work;
 }
 
 static void ChangeShowState(HWND hwnd, DWORD state)
@@ -304,6 +305,18 @@ static HWND DeepestAt(HWND hwnd, CPoint screen)
     }
     return hwnd;
 }
+
+namespace platform {
+
+HWND WindowFromPointIn(HWND topLevel, CPoint screenPoint)
+{
+    const WindowRecord* r = FindWindowRecord(topLevel);
+    if (!r || !(r->style & WS_VISIBLE) || !CRect(r->rect).PtInRect(screenPoint))
+        return nullptr;
+    return DeepestAt(topLevel, screenPoint);
+}
+
+} // namespace platform
 
 HWND WindowFromPoint(POINT screenPoint)
 {

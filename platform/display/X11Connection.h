@@ -1,0 +1,69 @@
+// The connection to an X server that the parts of the X11 display share: the Display, the
+// screen and its visual, the atoms they use (interned once), what the window manager offers, and
+// what happens when the server goes away. Only the display folder includes Xlib.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <X11/Xlib.h>
+
+#include "../core/Geometry.h"
+
+namespace platform {
+
+struct X11Atoms {
+    Atom wmProtocols, wmDeleteWindow, wmTakeFocus, wmClientLeader, wmState;
+    Atom netWmPing, netWmPid, netWmName, netWmIconName, utf8String;
+    Atom netWmWindowType, netWmWindowTypeNormal, netWmWindowTypeDialog, netWmWindowTypeTooltip;
+    Atom netWmState, netWmStateModal, netWmStateSkipTaskbar;
+    Atom netWmMoveResize, netActiveWindow, netCloseWindow, netSupportingWmCheck, netSupported;
+    Atom netWorkArea, netFrameExtents, motifWmHints;
+};
+
+class X11Connection {
+public:
+    // Connects to the X server named (DISPLAY when empty); null with a reason when it cannot, or
+    // when its screen has no 24-bit true-colour visual.
+    static std::unique_ptr<X11Connection> Open(const std::string& name, std::string* error);
+    ~X11Connection();
+    X11Connection(const X11Connection&) = delete;
+    X11Connection& operator=(const X11Connection&) = delete;
+
+    ::Display* display = nullptr;
+    int screen = 0;
+    Window root = 0;
+    Visual* visual = nullptr;
+    int depth = 0;
+    GC gc = nullptr;
+    bool nativeOrder = true; // the server takes pixels in this machine's byte order
+    X11Atoms atoms{};
+    // The newest server time an event carried, for requests that want one.
+    Time lastTime = CurrentTime;
+
+    // The connection broke: nothing may be sent to the server any more. Xlib is told not to
+    // end the process, so that the program can end in order.
+    bool Lost() const { return m_lost; }
+
+    // Whether a window manager that follows the desktop conventions runs, and whether it offers
+    // a feature (_NET_WM_MOVERESIZE, say). Read again when the manager changes.
+    bool HasWindowManager() const { return m_manager != 0; }
+    bool ManagerSupports(Atom feature) const;
+    void ReadWindowManager();
+    // The size of the screen, and the part of it the window manager leaves to windows.
+    CSize ScreenSize() const;
+    CRect WorkArea() const;
+
+private:
+    X11Connection() = default;
+    static int OnIoError(::Display* display);
+    static void OnIoErrorExit(::Display* display, void* connection);
+    static int OnError(::Display* display, XErrorEvent* error);
+
+    bool m_lost = false;
+    Window m_manager = 0;
+    std::unique_ptr<Atom[]> m_supported;
+    unsigned long m_supportedCount = 0;
+};
+
+} // namespace platform
