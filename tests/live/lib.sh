@@ -1,0 +1,109 @@
+# Shared by the live checks: a virtual X server (and a window manager when asked), refhost with
+# its windows on it and its commands from a pipe, and helpers to talk to it. Source this file,
+# then call live_start. Expects a built tree (BUILD_DIR, default build); everything started here
+# is stopped at exit, whatever happens.
+set -euo pipefail
+
+live_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+build=${BUILD_DIR:-build}
+[[ $build == /* ]] || build="$live_root/$build"
+if [[ ! -x $build/bin/refhost ]]; then
+  echo "live check: $build/bin/refhost is missing; build it first (bash scripts/build.sh, or BUILD_DIR=... for another tree)" >&2
+  exit 1
+fi
+
+bash "$live_root/scripts/deps.sh" xvfb xdotool x11-apps x11-utils openbox wmctrl xclip >/dev/null
+
+work=$(mktemp -d)
+xvfb_pid=""
+wm_pid=""
+refhost_pid=""
+live_cleanup() {
+  exec 3>&- 2>/dev/null || true
+  [[ -n $refhost_pid ]] && kill "$refhost_pid" 2>/dev/null || true
+  [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null || true
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap live_cleanup EXIT
+
+# live_start_x DISPLAY-NUMBER GEOMETRY [wm]: a virtual X server, and openbox on it with "wm".
+live_start_x() {
+  display=":$1"
+  Xvfb "$display" -screen 0 "$2x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 50); do
+    DISPLAY=$display xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  export DISPLAY=$display
+  if [[ ${3:-} == wm ]]; then
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 50); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+      sleep 0.1
+    done
+  fi
+}
+
+# live_refhost HOME-FOLDER [ARGS...]: refhost on the display, from the projection scenario's
+# folder, reading commands from a pipe that stays open while the check talks to it.
+live_refhost() {
+  local home=$1
+  shift
+  mkdir -p "$home"
+  rm -f "$work/in"
+  mkfifo "$work/in"
+  : >"$work/out"
+  (cd "$live_root/tests/e2e/projection_window" &&
+    exec "$build/bin/refhost" --display "$display" --home "$home" --plugins "$build/PLUGINS" "$@" \
+      <"$work/in" >"$work/out" 2>"$work/err") &
+  refhost_pid=$!
+  exec 3>"$work/in"
+  marks=0
+}
+
+# run COMMAND...: sends commands and waits until refhost has run them (it echoes a mark after).
+run() {
+  marks=$((marks + 1))
+  for command in "$@"; do echo "$command" >&3; done
+  echo "echo mark $marks" >&3
+  for _ in $(seq 100); do
+    grep -q "^\(refhost> \)*mark $marks$" "$work/out" && return 0
+    sleep 0.1
+  done
+  echo "live check: refhost did not answer; its output:" >&2
+  cat "$work/out" "$work/err" >&2
+  exit 1
+}
+# between M N: what refhost printed between two marks.
+between() { sed -n "/mark $1\$/,/mark $2\$/p" "$work/out" | sed '1d;$d' | sed 's/^\(refhost> \)*//'; }
+# point M N R,C: the screen point of a cell, from "cell R C" run between marks M and N.
+point() { between "$1" "$2" | grep "^cell $3 at" | sed 's/.* at (\([0-9]*\),\([0-9]*\)).*/\1 \2/'; }
+# wait_for SECONDS COMMAND...: runs the command until it succeeds, for at most SECONDS.
+wait_for() {
+  local seconds=$1
+  shift
+  for _ in $(seq $((seconds * 10))); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# live_end: quits refhost and returns its exit status.
+live_end() {
+  echo "quit" >&3
+  exec 3>&-
+  local status=0
+  wait "$refhost_pid" || status=$?
+  refhost_pid=""
+  return $status
+}
+fail() {
+  echo "live check: $*" >&2
+  echo "--- refhost's output:" >&2
+  cat "$work/out" "$work/err" >&2 || true
+  exit 1
+}
