@@ -14,6 +14,7 @@
 #include "Words.h"
 #include "World.h"
 #include "platform/win/Display.h"
+#include "platform/win/Pump.h"
 #include "platform/win/WinApi.h"
 
 namespace refhost {
@@ -42,6 +43,15 @@ std::optional<std::string> parse(const std::string& line, CommandLine& command)
     return std::nullopt;
 }
 
+// The commands that may run while another command waits for the person (a dialog is up): they
+// only look at the windows and the store, or end the session.
+bool RunsWhileWaiting(const std::string& name)
+{
+    static const char* const names[] = {"help", "quit", "echo", "windows", "screenshot", "documents", "active-window",
+                                        "table", "cell", "read-setting", "display-stats", "display-wait"};
+    return std::find(std::begin(names), std::end(names), name) != std::end(names);
+}
+
 } // namespace
 
 Session::Session(Host& host) : m_host(host)
@@ -57,8 +67,6 @@ Session::Session(Host& host) : m_host(host)
                          PostQuitMessage(0);
                      return std::optional<std::string>();
                  }});
-    AllowWhileWaiting("help");
-    AllowWhileWaiting("quit");
 }
 
 bool Session::Ending() const
@@ -113,8 +121,7 @@ std::optional<std::string> Session::RunLine(const std::string& line, int number)
     // A line typed while an earlier command waits for the person (a dialog is up) runs inside
     // that wait: only what looks, or ends the session, may.
     const bool nested = m_running > 0;
-    if (nested && std::find(m_whileWaiting.begin(), m_whileWaiting.end(), command.name) == m_whileWaiting.end() &&
-        m_commands.count(command.name))
+    if (nested && !RunsWhileWaiting(command.name) && m_commands.count(command.name))
         return "'" + command.name + "' waits for no dialog: answer the one that is up first (meanwhile help, quit and the "
                                     "commands that look at the windows run)";
     ++m_running;
@@ -136,16 +143,20 @@ std::optional<std::string> Session::RunLine(const std::string& line, int number)
 void Session::ReadPrompt(int input)
 {
     char chunk[4096];
-    const ssize_t got = read(input, chunk, sizeof chunk);
-    if (got < 0 && (errno == EINTR || errno == EAGAIN))
-        return;
-    if (got <= 0) {
+    const ssize_t got = input < 0 ? -1 : read(input, chunk, sizeof chunk);
+    if (input < 0 || (got < 0 && (errno == EINTR || errno == EAGAIN))) {
+        // Nothing new: the lines already read run.
+    } else if (got <= 0) {
         m_inputEnded = true;
         m_live->Watch(input, {});
         m_pending += '\n';
     } else {
         m_pending.append(chunk, std::size_t(got));
     }
+    // Lines that arrive while a command runs without waiting for the person (a pause on the
+    // display) wait for it to end; while a dialog waits for the person, they run inside its wait.
+    if (m_running > 0 && platform::ModalLoopDepth() == 0)
+        return;
     for (std::size_t end; !Ending() && (end = m_pending.find('\n')) != std::string::npos;) {
         std::string line = m_pending.substr(0, end);
         m_pending.erase(0, end + 1);
@@ -177,6 +188,9 @@ int Session::RunLive(platform::DisplayBackend& display, int input)
 {
     BeginLive(display, input);
     m_host.Out() << "refhost> " << std::flush;
+    // Lines that came while a script ran come first.
+    if (m_pending.find('\n') != std::string::npos)
+        ReadPrompt(-1);
     while (!Ending() && !m_inputEnded) {
         if (!display.WaitForInput(-1))
             break;

@@ -61,10 +61,6 @@ public:
     // live display went away.
     bool Ending() const;
     bool QuitRequested() const { return m_quit; }
-    // Commands that may run while another command waits for the person (a dialog is up):
-    // they only look, or end the session.
-    void AllowWhileWaiting(const std::string& name) { m_whileWaiting.push_back(name); }
-
     static constexpr int kDisplayLost = 3;
 
     Host& GetHost() { return m_host; }
@@ -84,7 +80,6 @@ private:
     std::map<std::string, Command> m_commands;
     bool m_quit = false;
     std::string m_baseFolder;
-    std::vector<std::string> m_whileWaiting;
     int m_running = 0;        // commands under way; a line that arrives meanwhile is nested
     // The live prompt: what was read of a line so far, and the number of the last line.
     std::string m_pending;

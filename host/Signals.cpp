@@ -41,6 +41,11 @@ void Signals::Install()
 }
 
 int Signals::Received() { return g_received; }
+const char* Signals::Description()
+{
+    return g_received == SIGINT ? "interrupted (SIGINT)" : g_received == SIGTERM ? "terminated (SIGTERM)" : "";
+}
+
 int Signals::Descriptor() { return g_pipe[0]; }
 
 void Signals::Drain()

@@ -14,6 +14,8 @@ public:
     // A descriptor that becomes readable when a signal arrives; Drain() empties it.
     static int Descriptor();
     static void Drain();
+    // What happened, for the message that ends the session: "interrupted (SIGINT)".
+    static const char* Description();
     // The exit status of a session ended by the signal: 128 and its number, as shells report it.
     static int Status() { return 128 + Received(); }
 };

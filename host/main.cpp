@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -110,10 +109,10 @@ int main(int argc, char** argv)
         status = session.Run(std::cin, "stdin", isatty(STDIN_FILENO));
     // However the session ends, the plug-ins are told and the settings saved.
     if (display && display->Gone()) {
-        std::cerr << "refhost: the X display " << display->Name() << " went away; closing\n";
+        std::cerr << "refhost: the X display " << display->Name() << " went away; the session ends\n";
         status = refhost::Session::kDisplayLost;
     } else if (refhost::Signals::Received()) {
-        std::cerr << "refhost: " << strsignal(refhost::Signals::Received()) << "; closing\n";
+        std::cerr << "refhost: " << refhost::Signals::Description() << "; the session ends\n";
         status = refhost::Signals::Status();
     }
     host.Stop();

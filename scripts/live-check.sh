@@ -6,14 +6,12 @@
 # project or absolute). LIVE_CHECKS picks some of the checks by name ("projection wm").
 set -euo pipefail
 cd "$(dirname "$0")/.."
-number=${LIVE_DISPLAY:-87}
 for check in tests/live/*-check.sh; do
   name=$(basename "$check" -check.sh)
   if [[ -n ${LIVE_CHECKS:-} && " $LIVE_CHECKS " != *" $name "* ]]; then
     continue
   fi
   echo "== live: $name"
-  LIVE_DISPLAY=$number bash "$check"
-  number=$((number + 1))
+  bash "$check"
 done
 echo "live check: passed"

@@ -47,7 +47,6 @@ struct X11Display::State {
     Clock::time_point start = Clock::now();
     DWORD clockAtStart = 0;
     std::map<int, std::function<void()>> watched;
-    bool inWatch = false;
 
     // The last press, for telling a double click.
     struct Press {
@@ -222,11 +221,11 @@ BOOL X11Display::WaitForInput(int milliseconds)
             return TRUE;
         if (const int toDue = MillisecondsToNextTimer(); toDue >= 0)
             wait = wait < 0 ? toDue : std::min(wait, toDue);
+        // What another input runs may wait here again (a command that opens a dialog): its own
+        // descriptor is watched inside too, so the owner of the input decides what may nest.
         std::vector<pollfd> waits{{WaitDescriptor(), POLLIN, 0}};
-        // What another input runs may wait for the display itself; it is not called again inside.
-        if (!m_state->inWatch)
-            for (const auto& [descriptor, ready] : m_state->watched)
-                waits.push_back({descriptor, POLLIN, 0});
+        for (const auto& [descriptor, ready] : m_state->watched)
+            waits.push_back({descriptor, POLLIN, 0});
         if (poll(waits.data(), waits.size(), wait) < 0)
             return errno == EINTR ? TRUE : FALSE;
         for (std::size_t i = 1; i < waits.size(); ++i) {
@@ -236,10 +235,6 @@ BOOL X11Display::WaitForInput(int milliseconds)
             if (found == m_state->watched.end())
                 continue;
             const std::function<void()> ready = found->second;
-            struct Inside {
-                bool& flag;
-                ~Inside() { flag = false; }
-            } inside{m_state->inWatch = true};
             ready();
             return TRUE;
         }

@@ -452,6 +452,16 @@ BOOL X11TopLevels::BeginFrameDrag(HWND hwnd, int hit, CPoint screenPoint)
     if (m_x.Lost() || !direction || found == m_shown.end() || !found->second.managed || !m_x.HasWindowManager() ||
         !m_x.ManagerSupports(m_x.atoms.netWmMoveResize))
         return FALSE;
+    // A button let go already made a click, not a drag: a move begun now would follow the
+    // pointer with no button held.
+    Window rootReturn = 0, childReturn = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned buttons = 0;
+    if (!XQueryPointer(m_x.display, found->second.window, &rootReturn, &childReturn, &rootX, &rootY, &x, &y, &buttons) ||
+        !(buttons & Button1Mask)) {
+        InputState::Instance().SetKey(VK_LBUTTON, FALSE);
+        return TRUE;
+    }
     // The press that began the drag holds the pointer; the window manager takes it over from here
     // and keeps the release for itself.
     XUngrabPointer(m_x.display, m_x.lastTime);

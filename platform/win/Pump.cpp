@@ -52,8 +52,20 @@ BOOL PreTranslate(MSG* msg)
     return CWnd::WalkPreTranslateTree(nullptr, msg);
 }
 
+namespace {
+
+int g_modalDepth = 0;
+
+} // namespace
+
+int ModalLoopDepth() { return g_modalDepth; }
+
 LoopEnd RunModalLoop(const std::function<BOOL()>& ended, const std::string& name, const std::function<BOOL(MSG&)>& filter)
 {
+    ++g_modalDepth;
+    struct Leave {
+        ~Leave() { --g_modalDepth; }
+    } leave;
     for (int count = 0; !ended || !ended(); ++count) {
         if (count == kRunawayLimit) {
             EventLog::Instance().Add(name + ": stopped after " + std::to_string(count) + " messages");

@@ -21,6 +21,8 @@ enum class LoopEnd {
 // runs dry is logged under its name.
 PLATFORM_API LoopEnd RunModalLoop(const std::function<BOOL()>& ended, const std::string& name,
                                   const std::function<BOOL(MSG&)>& filter = nullptr);
+// How many modal loops run now, one inside the other (a dialog, a message box, a drag).
+PLATFORM_API int ModalLoopDepth();
 // Delivers one message; FALSE when none was left (or WM_QUIT came, which stays posted).
 PLATFORM_API BOOL PumpMessage();
 // Delivers messages until none is left; returns how many.

@@ -28,22 +28,25 @@ live_cleanup() {
 }
 trap live_cleanup EXIT
 
-# live_start_x DISPLAY-NUMBER GEOMETRY [wm]: a virtual X server, and openbox on it with "wm".
+# live_start_x GEOMETRY [wm]: a virtual X server on a display number it picks itself (so that
+# checks never meet a server left over), and openbox on it with "wm".
 live_start_x() {
-  display=":$1"
-  Xvfb "$display" -screen 0 "$2x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  rm -f "$work/display-number"
+  Xvfb -displayfd 5 -screen 0 "$1x24" -nolisten tcp 5>"$work/display-number" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
-  for _ in $(seq 50); do
-    DISPLAY=$display xdotool getdisplaygeometry >/dev/null 2>&1 && break
-    sleep 0.1
+  for _ in $(seq 100); do
+    [[ -s $work/display-number ]] && break
+    sleep 0.05
   done
+  [[ -s $work/display-number ]] || { cat "$work/xvfb.log" >&2; echo "live check: Xvfb did not start" >&2; exit 1; }
+  display=":$(cat "$work/display-number")"
   export DISPLAY=$display
-  if [[ ${3:-} == wm ]]; then
+  if [[ ${2:-} == wm ]]; then
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
     wm_pid=$!
-    for _ in $(seq 50); do
+    for _ in $(seq 100); do
       xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-      sleep 0.1
+      sleep 0.05
     done
   fi
 }

@@ -4,7 +4,7 @@
 # headless; the X server's own screen dump (xwd) against refhost's picture, pixel for pixel; and a
 # one-cell change (the editor opening over a cell) sends about one cell of pixels.
 source "$(dirname "$0")/lib.sh"
-live_start_x "${LIVE_DISPLAY:-87}" 1024x768
+live_start_x 1024x768
 live_refhost "$work/home"
 
 run "load-games ../../../examples/games.txt" "select-planet 17" "command Growthmark" \
