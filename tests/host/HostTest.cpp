@@ -241,13 +241,17 @@ TEST_F(HostTest, FoldersTheUserMayNotReadAreToldAsSuch)
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
             ::_exit(3);
         std::string report;
-        for (const fs::path& folder : {locked, listOnly}) {
-            std::ostringstream out, err;
-            refhost::Host host(out, err);
-            m_options.pluginFolder = folder.string();
-            const auto problem = host.Start(m_options);
-            report += (problem ? *problem : std::string("started")) + "\n" + err.str();
-            host.Stop();
+        try {
+            for (const fs::path& folder : {locked, listOnly}) {
+                std::ostringstream out, err;
+                refhost::Host host(out, err);
+                m_options.pluginFolder = folder.string();
+                const auto problem = host.Start(m_options);
+                report += (problem ? *problem : std::string("started")) + "\n" + err.str();
+                host.Stop();
+            }
+        } catch (const std::exception& error) {
+            report += std::string("exception: ") + error.what() + "\n";
         }
         const ssize_t written = ::write(channel[1], report.data(), report.size());
         ::_exit(written == ssize_t(report.size()) ? 0 : 4);
