@@ -159,8 +159,8 @@ std::optional<std::string> SharedObjectProblem(const std::string& path)
     unsigned char ident[EI_NIDENT] = {};
     if (size < EI_NIDENT || !readAt(file.fd, ident, EI_NIDENT, 0) || std::memcmp(ident, ELFMAG, SELFMAG) != 0)
         return std::string("it is not a shared library: it has no ELF header");
-    const bool native = (ident[EI_DATA] == ELFDATA2LSB) == (std::endian::native == std::endian::little);
-    if (!native || (ident[EI_DATA] != ELFDATA2LSB && ident[EI_DATA] != ELFDATA2MSB))
+    const unsigned char nativeOrder = std::endian::native == std::endian::little ? ELFDATA2LSB : ELFDATA2MSB;
+    if (ident[EI_DATA] != nativeOrder)
         return std::string("it is built for a machine of another byte order");
     if (ident[EI_CLASS] == ELFCLASS64)
         return checkClass<Elf64_Ehdr, Elf64_Phdr>(file.fd, size);

@@ -334,7 +334,7 @@ CPactRegister::FileState CPactRegister::Load(LPCTSTR path)
     }
     if (state == FileState::Unreadable)
         return state;
-    m_synced = state == FileState::Missing ? FileStamp{} : StampOf(path);
+    m_synced = SyncedFile{path, state == FileState::Missing ? FileStamp{} : StampOf(path)};
     m_changes.clear();
     return state;
 }
@@ -384,10 +384,10 @@ std::optional<std::string> CPactRegister::Save(LPCTSTR path, FileSystem& fileSys
     const FolderLock lock(path);
     if (!lock.IsHeld())
         return std::string("another program kept the pact file's folder locked");
-    if (m_synced) {
+    if (m_synced && m_synced->path == path) {
         const FileStamp now = StampOf(path);
         // A file gone since is not merged with: the register still holds all it had.
-        if (now.exists && now != *m_synced)
+        if (now.exists && now != m_synced->stamp)
             if (auto problem = MergeWithFile(path))
                 return problem;
     }
@@ -395,7 +395,7 @@ std::optional<std::string> CPactRegister::Save(LPCTSTR path, FileSystem& fileSys
         return std::nullopt;
     if (auto problem = Write(path, fileSystem))
         return problem;
-    m_synced = StampOf(path);
+    m_synced = SyncedFile{path, StampOf(path)};
     m_changes.clear();
     return std::nullopt;
 }

@@ -117,7 +117,12 @@ private:
     PactPool m_pacts;
     CMapStringToOb m_owners;
     CMapStringToString m_conditions;
-    // The file as last read or written; none until then, and no changes are noted before.
-    std::optional<FileStamp> m_synced;
+    // The file as last read or written, and its path; none until then, and no changes are
+    // noted before. A save to another path has nothing to merge with.
+    struct SyncedFile {
+        std::string path;
+        FileStamp stamp;
+    };
+    std::optional<SyncedFile> m_synced;
     std::vector<Change> m_changes;
 };
