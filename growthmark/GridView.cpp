@@ -75,12 +75,21 @@ BOOL CGridView::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
     return CView::OnCmdMsg(id, code, extra, handlerInfo);
 }
 
+// Escape closes the window, except while a cell is edited: the key passes through here on its
+// way to the cell editor, which takes it to cancel the edit alone.
 BOOL CGridView::PreTranslateMessage(MSG* msg)
 {
-    if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE)
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE && !IsForCellEditor(msg->hwnd))
         if (CWnd* frame = GetParent())
             frame->PostMessage(WM_CLOSE);
     return CView::PreTranslateMessage(msg);
+}
+
+// The grid's own children are its cell editors.
+bool CGridView::IsForCellEditor(HWND target) const
+{
+    const HWND grid = m_grid ? m_grid->GetSafeHwnd() : nullptr;
+    return grid && target && target != grid && ::IsChild(grid, target);
 }
 
 // Whatever changes an addition cell besides typing (a paste, a drop, Delete) goes the way a typed

@@ -1,6 +1,6 @@
 // CGridView: the view of a projection window. It creates its projection grid when it is first
 // shown, keeps the grid over its whole client area, gives the grid the first go at commands,
-// closes its window on Escape and lets the grid print the pages.
+// closes its window on Escape (unless Escape ends a cell edit) and lets the grid print the pages.
 #pragma once
 
 #include <memory>
@@ -34,6 +34,7 @@ protected:
 
 private:
     void CreateGrid();
+    bool IsForCellEditor(HWND target) const;
 
     std::unique_ptr<CProjectionGrid> m_grid;
 };

@@ -1,5 +1,6 @@
 #include "ProjectionGrid.h"
 
+#include <algorithm>
 #include <climits>
 #include <new>
 #include <stdexcept>
@@ -136,6 +137,54 @@ void CProjectionGrid::RepaintRowsFrom(int row)
         RepaintRow(r);
 }
 
+void CProjectionGrid::RecomputeFrom(int row)
+{
+    if (m_blockDepth > 0) {
+        m_blockFirstRow = std::min(m_blockFirstRow, row);
+        return;
+    }
+    Recalculate(row);
+    RepaintRowsFrom(row);
+}
+
+// Holds back the recomputations of the cells a block changes until its last cell is in, then
+// runs the one recomputation from the earliest of them, also when the change ends early.
+template <class Change>
+auto CProjectionGrid::AsBlock(Change change)
+{
+    const bool outermost = m_blockDepth++ == 0;
+    if (outermost)
+        m_blockFirstRow = INT_MAX;
+    const auto finish = [this, outermost] {
+        --m_blockDepth;
+        if (outermost && m_blockFirstRow != INT_MAX)
+            RecomputeFrom(m_blockFirstRow);
+    };
+    auto result = [&] {
+        try {
+            return change();
+        } catch (...) {
+            finish();
+            throw;
+        }
+    }();
+    finish();
+    return result;
+}
+
+BOOL CProjectionGrid::PasteClipData(CCellRef cell, COleDataObject* data)
+{
+    return AsBlock([&] { return CGridCtrl::PasteClipData(cell, data); });
+}
+
+void CProjectionGrid::EraseSelection()
+{
+    AsBlock([this] {
+        CGridCtrl::EraseSelection();
+        return true;
+    });
+}
+
 void CProjectionGrid::HeaderColumnClicked(CCellRef cell)
 {
     const int row = cell.row;
@@ -164,8 +213,7 @@ void CProjectionGrid::TakeAdditionText(int row, int col)
     if (text == DataCellText(m_model, row - 1, col))
         return;
     m_model.SetAddition(col, row - 1, platform::AtoF(text));
-    Recalculate(row - 1);
-    RepaintRowsFrom(row - 1);
+    RecomputeFrom(row - 1);
 }
 
 void CProjectionGrid::EditFinished(int row, int col, LPCTSTR text)

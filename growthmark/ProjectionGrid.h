@@ -26,8 +26,15 @@ public:
     void HeaderColumnClicked(CCellRef cell) override;
     void HeaderRowClicked(CCellRef cell) override;
     void EditFinished(int row, int col, LPCTSTR text) override;
-    // Takes an addition cell's text into the projection when it changed without an edit.
+    // Takes an addition cell's text into the projection when it changed without an edit. Inside
+    // a block change the addition is stored and the recomputation waits for the block's end.
     void TakeAdditionText(int row, int col);
+
+    // A paste, a drop or an erase changes its cells as one block: their additions are stored
+    // as they come, then the turns from the earliest changed one on are computed and repainted
+    // once.
+    BOOL PasteClipData(CCellRef cell, COleDataObject* data) override;
+    void EraseSelection() override;
 
     // Tells the user that memory ran out while the series were allocated.
     std::function<void()> ReportOutOfMemory;
@@ -38,6 +45,16 @@ private:
     void WriteFrame();
     void WriteRow(int row);
     void RepaintRowsFrom(int row);
+    // Recomputes and repaints from the given table row on, or, inside a block change, notes
+    // the row for the block's end.
+    void RecomputeFrom(int row);
+
+    template <class Change>
+    auto AsBlock(Change change);
+
+    // Block changes under way, and the earliest table row they changed (none yet: INT_MAX).
+    int m_blockDepth = 0;
+    int m_blockFirstRow = 0;
 
     CImageList m_pictures;
     growthmark::ProjectionModel m_model;

@@ -1,5 +1,6 @@
 #include "TurnCountSetting.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -9,19 +10,16 @@
 
 namespace growthmark {
 
+// The stored text is the settings file's, which anyone may edit: a number the page would refuse
+// is taken as the nearest one it accepts, so that no table is ever sized by it.
 int TurnCountFromStored(const CString& stored)
 {
     if (stored.IsEmpty())
         return int(kDefaultTurnCount);
-    return platform::AtoI(stored);
+    return std::clamp(platform::AtoI(stored), int(kFieldLowest), int(kFieldHighest));
 }
 
-unsigned PageValueFromStored(const CString& stored)
-{
-    if (stored.IsEmpty())
-        return kDefaultTurnCount;
-    return unsigned(platform::AtoI(stored));
-}
+unsigned PageValueFromStored(const CString& stored) { return unsigned(TurnCountFromStored(stored)); }
 
 FieldResult CheckTurnCountField(const char* text)
 {

@@ -13,9 +13,10 @@ inline constexpr unsigned kFieldHighest = 50;
 inline constexpr unsigned kArrowsLowest = 10;
 inline constexpr unsigned kArrowsHighest = 50;
 
-// The turn count at start: the stored number, or the default when nothing is stored.
+// The turn count at start: the stored number held within the range the page accepts, or the
+// default when nothing is stored.
 int TurnCountFromStored(const CString& stored);
-// The value a new settings page starts with.
+// The value a new settings page starts with, held the same way.
 unsigned PageValueFromStored(const CString& stored);
 
 enum class FieldCheck { Accepted, NotUnsigned, OutOfRange };

@@ -2,6 +2,8 @@
 
 #include "platform/win/Display.h"
 
+#include "PluginFiles.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <ostream>
@@ -76,23 +78,26 @@ std::optional<std::string> Host::Start(const Options& options)
     m_trace = options.trace;
     CreateMainFrame();
     const std::string folder = options.pluginFolder.empty() ? "PLUGINS" : options.pluginFolder;
-    if (!fs::is_directory(folder, error))
-        return "plug-in folder '" + folder + "' does not exist";
-    LoadPlugins(folder);
+    PluginFolderListing listing = ListPluginFolder(folder);
+    if (listing.problem)
+        return listing.problem;
+    LoadPlugins(listing.folder);
     return std::nullopt;
 }
 
-void Host::LoadPlugins(const std::string& folder)
+// Each file that cannot be a plug-in is reported with its reason; the session goes on with the
+// plug-ins that loaded.
+void Host::LoadPlugins(const PluginFolder& folder)
 {
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.is_regular_file() && entry.path().extension() == ".so")
-            files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    for (const auto& file : files) {
+    for (const auto& [file, listed] : folder.entries) {
+        if (listed) {
+            m_err << "refhost: " << file << ": " << *listed << '\n';
+            continue;
+        }
         auto plugin = std::make_unique<Plugin>();
-        if (std::string problem = plugin->Open(fs::absolute(file).string()); !problem.empty()) {
-            m_err << "refhost: " << file.string() << ": not a plug-in: " << problem << '\n';
+        std::error_code error;
+        if (std::string problem = plugin->Open(fs::absolute(file, error).string()); !problem.empty()) {
+            m_err << "refhost: " << file << ": not a plug-in: " << problem << '\n';
             continue;
         }
         m_plugins.push_back(std::move(plugin));
@@ -156,9 +161,13 @@ void Host::Stop()
     if (m_stopped || !m_settings)
         return;
     m_stopped = true;
+    // The settings the plug-ins write as they close are saved as they come; whether refhost
+    // closes with them saved is told once, by the last save.
+    m_closing = true;
     for (auto& plugin : m_plugins)
         Call(*plugin, &EntryPoints::OnClose);
     Idle();
+    m_closing = false;
     SaveSettings();
 }
 
@@ -168,9 +177,10 @@ bool Host::SaveSettings()
     // A full disk would otherwise be reported at every setting a plug-in writes: it is told
     // once, and once more if refhost has to close without the settings saved.
     m_out.flush();
-    if (problem && m_stopped)
+    const bool lastSave = m_stopped && !m_closing;
+    if (problem && lastSave)
         m_err << "refhost: closing without saving the settings in " << *problem << '\n';
-    else if (problem && !m_settingsUnsaved)
+    else if (problem && !m_settingsUnsaved && !m_stopped)
         m_err << "refhost: cannot save the settings in " << *problem
               << "; they are kept, and saved at the next change or when refhost closes\n";
     else if (!problem && m_settingsUnsaved)

@@ -17,6 +17,8 @@
 
 namespace refhost {
 
+struct PluginFolder;
+
 struct Options {
     std::string home;          // folder the host runs in; empty: the current directory
     std::string pluginFolder;  // empty: PLUGINS under the home folder
@@ -86,7 +88,7 @@ public:
     static void Callback(CMapStringToString* request);
 
 private:
-    void LoadPlugins(const std::string& folder);
+    void LoadPlugins(const PluginFolder& folder);
     void InitializePlugin(Plugin& plugin);
     void ServeRegistry();
     void ServeGames();
@@ -105,6 +107,7 @@ private:
     std::map<std::string, HostFunction> m_functions;
     bool m_stopped = false;
     bool m_frameClosed = false;
+    bool m_closing = false;          // the plug-ins are told that the host closes
     bool m_settingsUnsaved = false;  // the last save failed and was reported
     bool m_trace = false;
     int m_depth = 0;                 // calls and requests under way, for the trace

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "PluginFiles.h"
+
 namespace refhost {
 
 namespace {
@@ -31,6 +33,9 @@ std::string Plugin::Open(const std::string& path)
     m_name = std::filesystem::path(path).stem().string();
     if (m_name.rfind("lib", 0) == 0)
         m_name.erase(0, 3);
+    // The loader maps a file by what its headers say, and a file cut short faults inside it.
+    if (auto problem = SharedObjectProblem(path))
+        return *problem;
     m_handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!m_handle) {
         const char* reason = dlerror();

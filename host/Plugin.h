@@ -49,7 +49,8 @@ public:
     ~Plugin();
 
     // Loads the library and resolves its entry points, each by its decorated name first and by
-    // its bare name second. Returns an error text when the file is not a plug-in.
+    // its bare name second. Returns an error text when the file is not a plug-in; a file that
+    // is not a whole shared object is refused before the loader sees it.
     std::string Open(const std::string& path);
 
     const std::string& Path() const { return m_path; }

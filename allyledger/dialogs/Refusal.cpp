@@ -5,8 +5,6 @@
 
 namespace allyledger {
 
-namespace {
-
 const char* RefusalText(pacts::NameFault fault, const char* emptyText)
 {
     switch (fault) {
@@ -20,11 +18,13 @@ const char* RefusalText(pacts::NameFault fault, const char* emptyText)
         return kRaceOwnerMarkText;
     case pacts::NameFault::ConditionSeparator:
         return kAbbreviationSlashText;
+    case pacts::NameFault::LeadingWhiteSpace:
+        return kRaceLeadingBlankText;
+    case pacts::NameFault::GameSeparator:
+        return kGameSlashText;
     }
     return emptyText;
 }
-
-} // namespace
 
 void Refuse(CDataExchange* pDX, const char* message)
 {

@@ -9,6 +9,9 @@
 
 namespace allyledger {
 
+// What to tell the user of a text with this fault; emptyText says what an empty field wants.
+const char* RefusalText(pacts::NameFault fault, const char* emptyText);
+
 [[noreturn]] void Refuse(CDataExchange* pDX, const char* message);
 // Refuses a text the pact file or the dictionary cannot hold, if it has a fault; emptyText says
 // what the field wants when it is empty.

@@ -102,10 +102,26 @@ void CSignTreatyDlg::DoDataExchange(CDataExchange* pDX)
         m_register.CheckConditions(m_conditions, m_conditionList);
 }
 
+// A race the game names is taken exactly as the game has it, so that the pact, the orders and
+// the race table all meet the same race; a name the user typed loses its blanks at both ends.
 void CSignTreatyDlg::CheckRace(CDataExchange* pDX)
 {
-    if (pDX->m_bSaveAndValidate)
-        allyledger::RefuseFault(pDX, allyledger::pacts::TrimRaceName(m_race), allyledger::kRaceMissingText);
+    if (!pDX->m_bSaveAndValidate)
+        return;
+    const auto fault = IsOffered(m_race) ? allyledger::pacts::RaceNameFault(m_race)
+                                         : allyledger::pacts::TrimRaceName(m_race);
+    allyledger::RefuseFault(pDX, fault, allyledger::kRaceMissingText);
+}
+
+bool CSignTreatyDlg::IsOffered(const CString& race) const
+{
+    CString count;
+    if (!m_races.Lookup("Count", count))
+        return false;
+    for (const CString& offered : hostlink::NumberedEntries(m_races, platform::AtoI(count)))
+        if (offered == race)
+            return true;
+    return false;
 }
 
 void CSignTreatyDlg::CheckTurns(CDataExchange* pDX)

@@ -47,6 +47,8 @@ private:
     void OnLeaveLastTurn();
     void OnAdd();
     bool IsListed(const CString& mainText);
+    // Whether the race is one of the game's races as the host listed them.
+    bool IsOffered(const CString& race) const;
     CSpinButtonCtrl* Arrows(int id) const;
 
     CPactRegister& m_register;

@@ -9,7 +9,9 @@
 #include "AllyledgerTexts.h"
 #include "WarnDoc.h"
 #include "WarnView.h"
+#include "allyledger/register/PactNames.h"
 #include "allyledger/dialogs/DialogTreatyUi.h"
+#include "allyledger/dialogs/Refusal.h"
 #include "allyledger/dialogs/SettingsPage.h"
 #include "platform/core/Convert.h"
 #include "platform/framework/MDIChildWnd.h"
@@ -126,7 +128,21 @@ void CAllyledgerApp::OnOK(CMapStringToString& map)
     RefreshRaceTable();
 }
 
-void CAllyledgerApp::OnClose() { Settings.StoreWindowRect(*this); }
+// Pacts that a failed save left unsaved get one more try; when that fails too, the user hears
+// that they are lost.
+void CAllyledgerApp::OnClose()
+{
+    Settings.StoreWindowRect(*this);
+    if (!m_pactsUnsaved)
+        return;
+    const auto problem = Register.Save(IniPath);
+    m_pactsUnsaved = problem.has_value();
+    if (!problem)
+        return;
+    CString message;
+    message.Format(allyledger::kPactsUnsavedAtCloseFormat, IniPath.GetString(), problem->c_str());
+    Ui().Tell(message);
+}
 
 void CAllyledgerApp::OnAbout(CMapStringToString& map)
 {
@@ -135,6 +151,31 @@ void CAllyledgerApp::OnAbout(CMapStringToString& map)
     map["Version"] = "v.2.2";
     map["Date"] = "09/05/2001";
     map["Description"] = kDescription;
+}
+
+namespace {
+
+// The owner key of a game and own race as the register files it, or empty when there is none.
+CString StorableOwnerKey(const CString& game, const CString& race)
+{
+    using namespace allyledger::pacts;
+    return OwnerKeyFault(game, race) ? CString() : OwnerKey(game, race);
+}
+
+} // namespace
+
+void CAllyledgerApp::RebuildOwner() { CurrentOwner = StorableOwnerKey(CurrentGame, CurrentRace); }
+
+bool CAllyledgerApp::RefuseOwner()
+{
+    const auto fault = allyledger::pacts::OwnerKeyFault(CurrentGame, CurrentRace);
+    if (!fault)
+        return false;
+    CString message;
+    message.Format(allyledger::kOwnerNotStorableFormat, CurrentGame.GetString(),
+                   allyledger::RefusalText(*fault, allyledger::kLineBreakText));
+    Ui().Tell(message);
+    return true;
 }
 
 bool CAllyledgerApp::TakeGameAndRace(CMapStringToString& map)
@@ -203,15 +244,15 @@ void CAllyledgerApp::OnCallFunction(CMapStringToString& map, CStringArray&)
     if (function == allyledger::kGetPactFunction) {
         if (map["Parameters.Count"] != "1")
             return;
-        map["Return"].Format("%d", Register.GetExpiry(game + "/" + race, map["Parameter.1"], turn));
+        map["Return"].Format("%d", Register.GetExpiry(StorableOwnerKey(game, race), map["Parameter.1"], turn));
     } else if (function == allyledger::kGetPactExFunction) {
         if (map["Parameters.Count"] != "2")
             return;
         const CString first = map["Parameter.1"];
         const CString second = map["Parameter.2"];
-        int result = Register.GetExpiry(game + "/" + first, second, turn);
+        int result = Register.GetExpiry(StorableOwnerKey(game, first), second, turn);
         if (result == 0)
-            result = Register.GetExpiry(game + "/" + second, first, turn);
+            result = Register.GetExpiry(StorableOwnerKey(game, second), first, turn);
         map["Return"].Format("%d", result);
     }
 }
@@ -254,7 +295,8 @@ void CAllyledgerApp::OnGamesListModified(CMapStringToString& map)
         if (!map.Lookup(gameKey, CurrentGame) || !map.Lookup(raceKey, CurrentRace))
             return;
         RebuildOwner();
-        if (SeenOwners.Find(CurrentOwner))
+        // A game whose pacts the file cannot keep apart has none to move, expire or warn of.
+        if (CurrentOwner.IsEmpty() || SeenOwners.Find(CurrentOwner))
             continue;
         SeenOwners.AddTail(CurrentOwner);
         Register.RenameOwner(CurrentGame, CurrentOwner);

@@ -71,6 +71,8 @@ private:
     // so it is never replaced, and the user is told so once.
     bool m_pactFileUnreadable = false;
     bool m_toldPactFileKept = false;
+    // The last save of the pact file failed, and the user was told why.
+    bool m_pactsUnsaved = false;
 
     // The races a treaty command is meant for, as the host's answer lists them, and the one the
     // Sign treaty dialog offers (the answer's first entry).
@@ -86,8 +88,14 @@ private:
     bool SignTreaty(CommandTargets& targets);
     bool BreakTreaties(CommandTargets& targets);
     void FinishCommand();
-    void SavePactFile();
-    void RebuildOwner() { CurrentOwner = CurrentGame + "/" + CurrentRace; }
+    // Saves the pact file; a failure is told once, until a save succeeds again. False when the
+    // pacts are not saved.
+    bool SavePactFile();
+    // The owner key of the current game and race; empty, which no pact is filed under, when
+    // the pact file could not keep it apart from another game's.
+    void RebuildOwner();
+    // Tells the user why the current game and race can keep no pacts; false when they can.
+    bool RefuseOwner();
     // Takes "GameName" and "RaceName" into the current context; false when one is missing.
     bool TakeGameAndRace(CMapStringToString& map);
     void ReadConditions();

@@ -32,6 +32,14 @@ inline constexpr const char kBreakQuestion[] = "Are you sure you want to break t
 inline constexpr const char kNothingToBreakText[] = "No race is selected, so there is no treaty to break.";
 inline constexpr const char kPactFileUnreadableText[] =
     "The pact file could not be read. It is left as it is, and treaty changes are not saved to it.";
+// A save that failed: the file and the reason. Told once, until a save succeeds again.
+inline constexpr const char kPactsNotSavedFormat[] =
+    "The pacts could not be saved in %s: %s. The old file is left as it was; the pacts are kept "
+    "and saved with the next treaty command or when the host closes.";
+// The host closes while the pacts are still not saved.
+inline constexpr const char kPactsUnsavedAtCloseFormat[] =
+    "The pacts are not saved: %s could not be written (%s). The treaty changes made since the "
+    "last save are lost when the host closes.";
 
 // Why the Sign treaty and New condition dialogs refuse OK.
 inline constexpr const char kRaceMissingText[] = "Choose or type the race to sign the treaty with.";
@@ -42,5 +50,14 @@ inline constexpr const char kAbbreviationMissingText[] = "Type an abbreviation f
 inline constexpr const char kAbbreviationSlashText[] = "An abbreviation cannot contain \"/\".";
 inline constexpr const char kMainTextMissingText[] = "Type the main text of the condition.";
 inline constexpr const char kLineBreakText[] = "Names and texts must fit on one line.";
+inline constexpr const char kRaceLeadingBlankText[] =
+    "A race name that begins with a blank or a tab cannot be kept in the pact file.";
+
+inline constexpr const char kGameSlashText[] = "A game name with \"/\" would share its pacts with another game.";
+
+// Why a treaty command keeps no pacts for the current game and own race: the game and the reason.
+inline constexpr const char kOwnerNotStorableFormat[] = "Pacts cannot be kept for the game \"%s\". %s";
+// Why a race the game names can have no pact: the race and the reason.
+inline constexpr const char kRaceNotStorableFormat[] = "No pact can be kept with the race \"%s\". %s";
 
 } // namespace allyledger

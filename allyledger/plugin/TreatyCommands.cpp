@@ -1,7 +1,10 @@
 // The menu commands: "Sign treaty" and "Break treaty" in three host views, and "Pact warnings".
+#include <algorithm>
+
 #include "AllyledgerApp.h"
 #include "AllyledgerTexts.h"
 #include "TreatyUi.h"
+#include "allyledger/dialogs/Refusal.h"
 #include "allyledger/register/PactNames.h"
 #include "hostlink/NumberedEntries.h"
 #include "platform/core/Convert.h"
@@ -16,6 +19,10 @@ void CAllyledgerApp::OnUserCommand(CMapStringToString& map)
     if (!map.Lookup("Turn", turn) || !map.Lookup("Command", command) || !map.Lookup("SID", view))
         return;
     CurrentTurn = platform::AtoI(turn);
+    const bool ownCommand =
+        command == kPactWarningsCommand || command == kSignTreatyCommand || command == kBreakTreatyCommand;
+    if (ownCommand && RefuseOwner())
+        return;
     if (command == kPactWarningsCommand) {
         WarnShowAll = Settings.ShowAll > ShowNever;
         WarnShowConditions = Settings.ShowInfo > ShowNever;
@@ -84,9 +91,15 @@ bool CAllyledgerApp::SignTreaty(CommandTargets& targets)
     if (!Ui().SignTreaty(*this, CurrentGame, CurrentTurn, terms))
         return false;
     // The dialog refuses terms that cannot be recorded and kept; whatever still cannot be is
-    // neither declared nor saved.
-    if (pacts::TrimRaceName(terms.race))
+    // neither declared nor saved. A race the command was given is the game's, taken exactly;
+    // another one was typed, and loses its blanks at both ends.
+    const bool given = std::find(targets.races.begin(), targets.races.end(), terms.race) != targets.races.end();
+    if (const auto fault = given ? pacts::RaceNameFault(terms.race) : pacts::TrimRaceName(terms.race)) {
+        CString message;
+        message.Format(kRaceNotStorableFormat, terms.race.GetString(), RefusalText(*fault, kRaceMissingText));
+        Ui().Tell(message);
         return false;
+    }
     if (!Register.AddPact(CurrentOwner, terms.race, terms.from, terms.till, terms.conditions))
         return false;
     if (Settings.DeclarePeaceOnSign) {
@@ -143,16 +156,23 @@ void CAllyledgerApp::FinishCommand()
     StoreConditions();
 }
 
-void CAllyledgerApp::SavePactFile()
+bool CAllyledgerApp::SavePactFile()
 {
-    if (!m_pactFileUnreadable) {
-        Register.Save(IniPath);
-        return;
+    if (m_pactFileUnreadable) {
+        if (!m_toldPactFileKept) {
+            m_toldPactFileKept = true;
+            Ui().Tell(kPactFileUnreadableText);
+        }
+        return false;
     }
-    if (!m_toldPactFileKept) {
-        m_toldPactFileKept = true;
-        Ui().Tell(kPactFileUnreadableText);
+    const auto problem = Register.Save(IniPath);
+    if (problem && !m_pactsUnsaved) {
+        CString message;
+        message.Format(kPactsNotSavedFormat, IniPath.GetString(), problem->c_str());
+        Ui().Tell(message);
     }
+    m_pactsUnsaved = problem.has_value();
+    return !problem;
 }
 
 void CAllyledgerApp::StoreConditions()

@@ -2,8 +2,10 @@
 
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,6 +88,7 @@ AtomicFileWriter::AtomicFileWriter(const char* path, FileSystem& fileSystem)
     removeLeftoverTemporaries(m_path);
     m_fd = m_fileSystem.Open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (m_fd < 0) {
+        m_error = errno;
         m_temporary.clear();
         return;
     }
@@ -102,24 +105,43 @@ void AtomicFileWriter::Write(std::string_view bytes)
         const ssize_t written = m_fileSystem.Write(m_fd, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR)
             continue;
-        if (written <= 0)
-            m_failed = true;
+        if (written < 0)
+            Fail(errno);
+        else if (written == 0)
+            Fail(ENOSPC);
         else
             bytes.remove_prefix(size_t(written));
     }
 }
 
+void AtomicFileWriter::Fail(int error)
+{
+    if (m_error == 0)
+        m_error = error ? error : EIO;
+    m_failed = true;
+}
+
 bool AtomicFileWriter::Commit()
 {
-    if (!IsGood() || m_fileSystem.Sync(m_fd) != 0) {
+    if (!IsGood()) {
+        Discard();
+        return false;
+    }
+    if (m_fileSystem.Sync(m_fd) != 0) {
+        Fail(errno);
         Discard();
         return false;
     }
     // A close can report a write that the system had deferred.
     const int closed = m_fileSystem.Close(m_fd);
     m_fd = -1;
-    if (closed != 0 || m_fileSystem.Rename(m_temporary.c_str(), m_path.c_str()) != 0) {
+    if (closed != 0)
+        Fail(errno);
+    else if (m_fileSystem.Rename(m_temporary.c_str(), m_path.c_str()) != 0)
+        Fail(errno);
+    if (m_failed) {
         ::unlink(m_temporary.c_str());
+        m_temporary.clear();
         return false;
     }
     m_temporary.clear();
@@ -140,7 +162,42 @@ void AtomicFileWriter::Discard()
 }
 
 namespace {
+
 constexpr size_t kFileBufferSize = 64 * 1024;
+
+// A save holds the lock for milliseconds; a holder that keeps it this long is stuck, and the
+// save that waits for it fails rather than hang the host.
+constexpr int kLockTries = 400;
+constexpr long kLockPauseNanoseconds = 25'000'000;
+
+} // namespace
+
+FolderLock::FolderLock(const std::string& path)
+{
+    m_fd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_fd < 0) {
+        m_held = true;
+        return;
+    }
+    for (int attempt = 0; attempt < kLockTries; ++attempt) {
+        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
+            m_held = true;
+            return;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            // A file system without locks: the save goes on as it would without them.
+            m_held = true;
+            return;
+        }
+        const timespec pause{0, kLockPauseNanoseconds};
+        ::nanosleep(&pause, nullptr);
+    }
+}
+
+FolderLock::~FolderLock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 FileBuffer::FileBuffer(AtomicFileWriter& file)

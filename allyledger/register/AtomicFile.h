@@ -40,15 +40,37 @@ public:
     bool IsGood() const { return m_fd >= 0 && !m_failed; }
     void Write(std::string_view bytes);
     bool Commit();
+    // The system's error number of the first step that failed; 0 while none has.
+    int Error() const { return m_error; }
 
 private:
     void Discard();
+    void Fail(int error);
 
     FileSystem& m_fileSystem;
     std::string m_path;
     std::string m_temporary;
     int m_fd = -1;
     bool m_failed = false;
+    int m_error = 0;
+};
+
+// An advisory lock on the folder of a file, held while it lives, so that processes which read,
+// merge and replace the file take their turns. Another holder is waited for a bounded time.
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& path);
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    ~FolderLock();
+
+    // False when another process held the lock for the whole wait. A folder that cannot be
+    // opened is not locked, and counts as had: what the save then meets is its own failure.
+    bool IsHeld() const { return m_held; }
+
+private:
+    int m_fd = -1;
+    bool m_held = false;
 };
 
 // The bytes of a file on their way out: gathered in a buffer small enough for the processor's

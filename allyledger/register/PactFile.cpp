@@ -33,11 +33,17 @@ public:
     CPactRegister::FileState Read(const char* path, TakeRun takeRun)
     {
         const OpenFile file{::open(path, O_RDONLY | O_CLOEXEC)};
-        if (file.fd < 0)
+        if (file.fd < 0) {
+            m_error = errno;
             return errno == ENOENT || errno == ENOTDIR ? CPactRegister::FileState::Missing
                                                        : CPactRegister::FileState::Unreadable;
+        }
         return readRuns(file.fd, takeRun) ? CPactRegister::FileState::Read : CPactRegister::FileState::Unreadable;
     }
+    // The file as it was opened, once Read found it.
+    const struct stat& Info() const { return m_info; }
+    // The system's error number when Read did not read the file.
+    int Error() const { return m_error; }
 
 private:
     // Closed however the reading ends, a run that throws included.
@@ -54,9 +60,14 @@ private:
     template <class TakeRun>
     bool readRuns(int fd, TakeRun& takeRun)
     {
-        struct stat info {};
-        if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode))
+        if (::fstat(fd, &m_info) != 0) {
+            m_error = errno;
             return false;
+        }
+        if (S_ISDIR(m_info.st_mode)) {
+            m_error = EISDIR;
+            return false;
+        }
         m_room = kPiece;
         m_buffer = std::make_unique_for_overwrite<char[]>(m_room + 1);
         // The bytes of a line that the last read did not finish, at the front of the buffer.
@@ -67,8 +78,10 @@ private:
             const ssize_t got = ::read(fd, m_buffer.get() + kept, m_room - kept);
             if (got < 0 && errno == EINTR)
                 continue;
-            if (got < 0)
+            if (got < 0) {
+                m_error = errno;
                 return false;
+            }
             if (got == 0)
                 break;
             char* const begin = m_buffer.get();
@@ -98,6 +111,8 @@ private:
 
     std::unique_ptr<char[]> m_buffer;
     size_t m_room = 0;
+    struct stat m_info {};
+    int m_error = 0;
 };
 
 // Reads a number as ParseInt32 does, going straight through the plain case of up to nine
@@ -280,39 +295,113 @@ private:
     CPact* m_pact = nullptr;
 };
 
+CPactRegister::FileStamp CPactRegister::StampOf(const char* path)
+{
+    struct stat info {};
+    if (::stat(path, &info) != 0)
+        return FileStamp{};
+    return FileStamp{true,
+                     (unsigned long long)info.st_dev,
+                     (unsigned long long)info.st_ino,
+                     (long long)info.st_size,
+                     (long long)info.st_mtim.tv_sec,
+                     (long long)info.st_mtim.tv_nsec};
+}
+
 CPactRegister::FileState CPactRegister::Load(LPCTSTR path)
 {
     FileReader reader(*this);
+    LineReader lines;
+    FileState state = FileState::Unreadable;
     if (m_owners.IsEmpty()) {
         // The plug-in's one load, at its start: lines are taken in as they are read, and a read
         // that fails part way (or runs out of memory) empties the register again.
         try {
-            const FileState state =
-                LineReader().Read(path, [&reader](char* begin, char* end) { reader.ReadAll(begin, end); });
+            state = lines.Read(path, [&reader](char* begin, char* end) { reader.ReadAll(begin, end); });
             if (state != FileState::Read)
                 DeleteOwners();
-            return state;
         } catch (...) {
             DeleteOwners();
             throw;
         }
+    } else {
+        // Pacts are there already: the whole file is read before its lines are taken in, so that
+        // a read that fails part way leaves them as they were.
+        std::string bytes;
+        state = lines.Read(path, [&bytes](char* begin, char* end) { bytes.append(begin, end); });
+        if (state == FileState::Read)
+            reader.ReadAll(bytes.data(), bytes.data() + bytes.size());
     }
-    // Pacts are there already: the whole file is read before its lines are taken in, so that a
-    // read that fails part way leaves them as they were.
-    std::string bytes;
-    const FileState state = LineReader().Read(path, [&bytes](char* begin, char* end) { bytes.append(begin, end); });
-    if (state == FileState::Read)
-        reader.ReadAll(bytes.data(), bytes.data() + bytes.size());
+    if (state == FileState::Unreadable)
+        return state;
+    m_synced = SyncedFile{path, state == FileState::Missing ? FileStamp{} : StampOf(path)};
+    m_changes.clear();
     return state;
 }
 
-void CPactRegister::Save(LPCTSTR path) const { Save(path, SystemFileSystem()); }
+void CPactRegister::TakeOwnersOf(const CPactRegister& other)
+{
+    DeleteOwners();
+    other.m_owners.ForEach([this](const CString& owner, CObject* object) {
+        CRacePacts& racePacts = GetOrAddOwner(owner);
+        static_cast<const CRacePacts*>(object)->ForEach([&racePacts](const CString& race, CObject* pact) {
+            CPact& target = racePacts.GetOrAddPact(race);
+            const auto* source = static_cast<const CPact*>(pact);
+            for (int k = 0; k < source->GetCount(); ++k) {
+                const PactPeriod period = source->GetPeriod(k);
+                target.Insert(period.from, period.till, period.conditions);
+            }
+        });
+    });
+}
 
-void CPactRegister::Save(LPCTSTR path, FileSystem& fileSystem) const
+std::optional<std::string> CPactRegister::MergeWithFile(const char* path)
+{
+    std::string bytes;
+    LineReader lines;
+    const FileState state = lines.Read(path, [&bytes](char* begin, char* end) { bytes.append(begin, end); });
+    if (state == FileState::Unreadable)
+        return std::string("it was changed by another program and cannot be read again: ") +
+               std::strerror(lines.Error() ? lines.Error() : EIO);
+    // Gone since it was looked at: the register still holds all it had.
+    if (state == FileState::Missing)
+        return std::nullopt;
+    CPactRegister merged;
+    FileReader(merged).ReadAll(bytes.data(), bytes.data() + bytes.size());
+    for (const Change& change : m_changes)
+        merged.Replay(change);
+    TakeOwnersOf(merged);
+    return std::nullopt;
+}
+
+std::optional<std::string> CPactRegister::Save(LPCTSTR path) { return Save(path, SystemFileSystem()); }
+
+std::optional<std::string> CPactRegister::Save(LPCTSTR path, FileSystem& fileSystem)
 {
     // With no owner at all there is nothing worth a file; an old one stays as it is.
+    if (m_owners.IsEmpty() && m_changes.empty())
+        return std::nullopt;
+    const FolderLock lock(path);
+    if (!lock.IsHeld())
+        return std::string("another program kept the pact file's folder locked");
+    if (m_synced && m_synced->path == path) {
+        const FileStamp now = StampOf(path);
+        // A file gone since is not merged with: the register still holds all it had.
+        if (now.exists && now != m_synced->stamp)
+            if (auto problem = MergeWithFile(path))
+                return problem;
+    }
     if (m_owners.IsEmpty())
-        return;
+        return std::nullopt;
+    if (auto problem = Write(path, fileSystem))
+        return problem;
+    m_synced = SyncedFile{path, StampOf(path)};
+    m_changes.clear();
+    return std::nullopt;
+}
+
+std::optional<std::string> CPactRegister::Write(const char* path, FileSystem& fileSystem) const
+{
     AtomicFileWriter file(path, fileSystem);
     FileBuffer out(file);
     m_owners.ForEach([&out](const CString& owner, CObject* object) {
@@ -324,5 +413,7 @@ void CPactRegister::Save(LPCTSTR path, FileSystem& fileSystem) const
         out.Append(kLineEnd);
     });
     out.Flush();
-    file.Commit();
+    if (file.Commit())
+        return std::nullopt;
+    return std::string(std::strerror(file.Error() ? file.Error() : EIO));
 }

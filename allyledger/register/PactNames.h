@@ -17,12 +17,27 @@ enum class NameFault {
     FieldSeparator,      // a race name with ","
     OwnerMark,           // a race name that begins with "@"
     ConditionSeparator,  // an abbreviation with "/"
+    LeadingWhiteSpace,   // a race name that begins with white space, which its line loses
+    GameSeparator,       // a game name with "/", which an owner key cannot tell apart
 };
 
 // Each trims white space from both ends of the text, which the file would not keep, and then
-// says why the rest cannot be stored, or nothing when it can.
+// says why the rest cannot be stored, or nothing when it can. For texts a person types.
 std::optional<NameFault> TrimRaceName(CString& race);
 std::optional<NameFault> TrimAbbreviation(CString& abbreviation);
 std::optional<NameFault> TrimConditionText(CString& text);
+
+// Why a race name exactly as the game has it cannot be stored, or nothing when it can. A pact
+// line keeps white space at the end of its race name (a comma follows it), but not at its
+// start.
+std::optional<NameFault> RaceNameFault(const CString& race);
+
+// The owner key of a game and the player's own race: the game, "/" and the race, without the
+// white space at its end that the owner line loses, so that the key reads back as it was
+// written. Two games never share a key: a game name holds no "/" (OwnerKeyFault), so the
+// first "/" of a key ends its game name.
+CString OwnerKey(const CString& game, const CString& race);
+// Why the game and own race have no owner key that the pact file can keep, or nothing.
+std::optional<NameFault> OwnerKeyFault(const CString& game, const CString& race);
 
 } // namespace allyledger::pacts

@@ -37,9 +37,29 @@ CRacePacts& CPactRegister::GetOrAddOwner(LPCTSTR owner)
     return *static_cast<CRacePacts*>(stored);
 }
 
+void CPactRegister::Note(Change change)
+{
+    if (m_synced)
+        m_changes.push_back(std::move(change));
+}
+
+void CPactRegister::Replay(const Change& change)
+{
+    switch (change.kind) {
+    case Change::Kind::Add:
+        AddPact(change.owner, change.race, change.from, change.till, change.conditions);
+        break;
+    case Change::Kind::Break: BreakPact(change.owner, change.race, change.from); break;
+    case Change::Kind::RemoveExpired: RemoveExpired(change.owner, change.from); break;
+    case Change::Kind::Rename: RenameOwner(change.owner, change.race); break;
+    }
+}
+
 bool CPactRegister::AddPact(LPCTSTR owner, LPCTSTR race, int from, int till, LPCTSTR conditions)
 {
-    GetOrAddOwner(owner).GetOrAddPact(race).Insert(DWORD(from), DWORD(till), conditions);
+    const CString shared(conditions);
+    GetOrAddOwner(owner).GetOrAddPact(race).Insert(DWORD(from), DWORD(till), shared);
+    Note({Change::Kind::Add, owner, race, from, till, shared});
     return DWORD(from) <= DWORD(till);
 }
 
@@ -57,12 +77,15 @@ CString CPactRegister::GetConditions(LPCTSTR owner, LPCTSTR race, int turn) cons
 
 void CPactRegister::BreakPact(LPCTSTR owner, LPCTSTR race, int turn)
 {
+    // Noted also when this register has no such pact: the file may have one by now.
+    Note({Change::Kind::Break, owner, race, turn, 0, CString()});
     if (CPact* pact = FindPact(owner, race))
         pact->BreakAt(DWORD(turn));
 }
 
 void CPactRegister::RemoveExpired(LPCTSTR owner, int turn)
 {
+    Note({Change::Kind::RemoveExpired, owner, CString(), turn, 0, CString()});
     if (const CRacePacts* racePacts = FindOwner(owner))
         racePacts->ForEach([turn](const CString&, CObject* pact) { static_cast<CPact*>(pact)->RemoveBefore(DWORD(turn)); });
 }
@@ -114,8 +137,11 @@ void CPactRegister::GetExpiryWarnings(LPCTSTR owner, int turn, int threshold, CS
 
 void CPactRegister::RenameOwner(LPCTSTR oldKey, LPCTSTR newKey)
 {
+    if (CString(oldKey) == newKey)
+        return;
+    Note({Change::Kind::Rename, oldKey, newKey, 0, 0, CString()});
     CRacePacts* moved = FindOwner(oldKey);
-    if (!moved || CString(oldKey) == newKey)
+    if (!moved)
         return;
     m_owners.RemoveKey(oldKey);
     CRacePacts* existing = FindOwner(newKey);

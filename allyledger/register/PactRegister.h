@@ -1,6 +1,10 @@
 // CPactRegister: every owner key's pacts, the condition dictionary, and the pact file.
 #pragma once
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "RacePacts.h"
 
 class CCheckListBox;
@@ -44,10 +48,18 @@ public:
     // The pact file: Load adds the file's pacts; Save replaces the file as a whole, or leaves
     // it untouched when saving fails or the register holds no owner at all. A file that Load
     // could not read to its end adds nothing.
+    //
+    // Other processes may share the file (two hosts started in one folder). Once the register
+    // has read or written the file, it notes the changes made to it since, and a save that
+    // finds the file changed by another process reads it again and makes those changes to what
+    // it holds, so that neither side's pacts are lost; where both changed one race's turns, the
+    // later save wins, as a later treaty command would. The read, merge and write happen under
+    // a lock on the file's folder. Save says why the file was left as it was, or nothing when
+    // it was written or there was nothing to write.
     FileState Load(LPCTSTR path);
-    void Save(LPCTSTR path) const;
+    std::optional<std::string> Save(LPCTSTR path);
     // Save through the given file system calls (a test's, to make one of them fail).
-    void Save(LPCTSTR path, allyledger::pacts::FileSystem& fileSystem) const;
+    std::optional<std::string> Save(LPCTSTR path, allyledger::pacts::FileSystem& fileSystem);
 
     // Condition dictionary.
     void AddCondition(LPCTSTR abbreviation, LPCTSTR text);
@@ -72,10 +84,45 @@ public:
 private:
     class FileReader;
 
+    // A change made since the file was last read or written, to be made again on the file's
+    // newer contents when another process changed it meanwhile.
+    struct Change {
+        enum class Kind { Add, Break, RemoveExpired, Rename } kind;
+        CString owner;
+        CString race;  // the new key of a Rename
+        int from = 0;  // the turn of a Break or RemoveExpired
+        int till = 0;
+        CString conditions;
+    };
+    // What identifies the file as it was read or written: a save that finds it otherwise knows
+    // that another process replaced or changed it.
+    struct FileStamp {
+        bool exists = false;
+        unsigned long long device = 0, inode = 0;
+        long long size = 0, seconds = 0, nanoseconds = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    static FileStamp StampOf(const char* path);
+
     CRacePacts& GetOrAddOwner(LPCTSTR owner);
     void DeleteOwners();
+    void Note(Change change);
+    void Replay(const Change& change);
+    // Reads the file's current contents and makes the noted changes to them; the register then
+    // holds the result. Why it could not, or nothing.
+    std::optional<std::string> MergeWithFile(const char* path);
+    void TakeOwnersOf(const CPactRegister& other);
+    std::optional<std::string> Write(const char* path, allyledger::pacts::FileSystem& fileSystem) const;
 
     PactPool m_pacts;
     CMapStringToOb m_owners;
     CMapStringToString m_conditions;
+    // The file as last read or written, and its path; none until then, and no changes are
+    // noted before. A save to another path has nothing to merge with.
+    struct SyncedFile {
+        std::string path;
+        FileStamp stamp;
+    };
+    std::optional<SyncedFile> m_synced;
+    std::vector<Change> m_changes;
 };

@@ -13,6 +13,8 @@ inline constexpr std::string_view kLineEnd = "\r\n";
 
 // Conditions strings join abbreviations with this character.
 inline constexpr char kConditionSeparator = '/';
+// An owner key joins the game name and the player's own race with this character.
+inline constexpr char kOwnerKeySeparator = '/';
 
 // Expiry warnings.
 inline constexpr const char* kExpiryWarningFormat = "Pact with %s will expire at the turn %d (after %d turns)";

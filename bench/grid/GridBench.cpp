@@ -9,6 +9,10 @@
 //   same run;
 // - a pointer move over the table scrolled to its end against the same move at its start;
 // - SetRows(1000001) on a 14-column grid, and the memory a cell takes at 100,000 x 14.
+//
+// The projection figures: a recomputation from a row on 50 turns, and on a projection of 9,999
+// turns shown in its window one typed addition against a block of 300 dropped at once (the
+// block should cost about what the one typed addition costs).
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -21,7 +25,9 @@
 
 #include "../gdi/PaintScene.h"
 #include "grid/GridCtrl.h"
+#include "grid/GridItem.h"
 #include "growthmark/ProjectionGrid.h"
+#include "platform/win/OleData.h"
 #include "platform/win/Pump.h"
 
 namespace {
@@ -242,6 +248,80 @@ void RecalculateFrom(benchmark::State& state)
     state.counters["rows"] = double(50 - std::max(first, 1) + 1);
 }
 BENCHMARK(RecalculateFrom)->Arg(50)->Arg(25)->Arg(1);
+
+// The parent of a projection in its window: it takes additions changed without an edit into
+// the projection, as the projection window's view does.
+class ProjectionHost : public CWnd {
+public:
+    CProjectionGrid* grid = nullptr;
+    ProjectionHost() { CreateEx(0, nullptr, "projection", WS_POPUP | WS_VISIBLE, 0, 0, 900, 600, nullptr, nullptr); }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        const auto* note = reinterpret_cast<const GridNotify*>(lParam);
+        if (message == WM_NOTIFY && grid && note->hdr.code == UINT(LVN_ENDLABELEDIT)) {
+            grid->TakeAdditionText(note->row, note->col);
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+constexpr int kLongProjection = 9999;
+
+struct ShownProjection {
+    ProjectionHost host;
+    std::unique_ptr<CProjectionGrid> grid = std::make_unique<CProjectionGrid>();
+
+    ShownProjection()
+    {
+        growthmark::ProjectionSeed& seed = grid->Seed();
+        seed.InitialMode = growthmark::ModeCapital;
+        seed.InitialSize = 1000;
+        seed.InitialPopulation = 500;
+        seed.InitialIndustry = 200;
+        seed.InitialProductivity = 275;
+        seed.InitialResources = 10;
+        seed.TurnCount = kLongProjection;
+        host.grid = grid.get();
+        grid->Create(CRect(0, 0, 900, 600), &host, 100, WS_CHILD | WS_VISIBLE);
+        grid->SetEditingOn(TRUE);
+        grid->BuildProjection();
+        platform::RunUntilIdle();
+    }
+};
+
+// One addition typed into the second turn: every later turn is computed anew.
+void TypedAdditionOnLongProjection(benchmark::State& state)
+{
+    ShownProjection shown;
+    int round = 0;
+    for (auto _ : state)
+        shown.grid->EditFinished(2, 1, ++round % 2 ? "5" : "7");
+    state.counters["turns"] = kLongProjection;
+}
+BENCHMARK(TypedAdditionOnLongProjection)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// 300 additions, 100 turns of three columns from the second turn on, dropped at once.
+void DroppedBlockOnLongProjection(benchmark::State& state)
+{
+    ShownProjection shown;
+    std::string texts[2];
+    for (int set = 0; set < 2; ++set)
+        for (int row = 0; row < 100; ++row)
+            texts[set] += std::to_string(row + set) + "\t" + std::to_string(2 * row + set) + "\t" +
+                          std::to_string(3 * row + set) + "\n";
+    int round = 0;
+    for (auto _ : state) {
+        COleDataObject data;
+        data.Attach(platform::DataStore::OfText(texts[++round % 2]));
+        shown.grid->PasteClipData(CCellRef(2, 1), &data);
+    }
+    state.counters["cells"] = 300;
+    state.counters["turns"] = kLongProjection;
+}
+BENCHMARK(DroppedBlockOnLongProjection)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

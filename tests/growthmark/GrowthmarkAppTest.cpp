@@ -175,6 +175,7 @@ TEST_F(GrowthmarkAppTest, InitialisationAnswersTheMenuItemAndReadsTheTurnCount)
     } cases[] = {
         {{{"Growthmark\\row", "25"}}, 25},
         {{{"Growthmark\\row", "7"}}, 7},
+        {{{"Growthmark\\row", "3000000"}}, 50},
         {{}, 10},
         {{{"Growthmark\\row", "25"}, {"LastError", "Denied"}}, 10},
     };

@@ -3,11 +3,17 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <tuple>
 #include <vector>
+
+#include <map>
+#include <utility>
 
 #include "growthmark/ProjectionGrid.h"
 #include "growthmark/ProjectionTable.h"
 #include "platform/win/EventLog.h"
+#include "platform/win/OleData.h"
+#include "platform/win/WindowSystem.h"
 
 using namespace growthmark;
 
@@ -283,4 +289,83 @@ TEST(ProjectionGrid, ATurnCountTooLargeForTheGridIsReportedAndLeavesNoTable)
         grid.HeaderColumnClicked(CCellRef(2, 0));
         grid.EditFinished(2, 1, "5");
     }
+}
+
+namespace {
+
+// The parent of a projection grid takes every addition changed without an edit into the
+// projection, as the projection window's view does.
+class AdditionsHost : public CWnd {
+public:
+    CProjectionGrid* grid = nullptr;
+
+    AdditionsHost() { CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, 0, 0, 900, 400, nullptr, nullptr); }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        const auto* note = reinterpret_cast<const GridNotify*>(lParam);
+        if (message == WM_NOTIFY && grid && note->hdr.code == UINT(LVN_ENDLABELEDIT)) {
+            grid->TakeAdditionText(note->row, note->col);
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+// Counts how often each cell is painted.
+class PaintCountingGrid : public CProjectionGrid {
+public:
+    std::map<std::pair<int, int>, int> paints;
+
+protected:
+    BOOL PaintCell(CDC* dc, int row, int col, const CRect& rect, BOOL erase) override
+    {
+        ++paints[{row, col}];
+        return CProjectionGrid::PaintCell(dc, row, col, rect, erase);
+    }
+};
+
+} // namespace
+
+// A paste or a drop of many cells is one change: every addition is in before the turns are
+// computed once, from the earliest changed one, and each shown cell is painted once. The
+// table then reads as if the same values had been typed one by one.
+TEST(ProjectionGrid, ABlockOfAdditionsIsComputedOnceAndEqualsTypingThem)
+{
+    platform::ResetWindowSystem();
+    {
+        AdditionsHost host;
+        PaintCountingGrid pasted;
+        host.grid = &pasted;
+        seedExample(pasted, 40);
+        ASSERT_TRUE(pasted.Create(CRect(0, 0, 900, 400), &host, 100, WS_CHILD | WS_VISIBLE));
+        pasted.SetEditingOn(TRUE);
+        pasted.BuildProjection();
+
+        CProjectionGrid typed;
+        seedExample(typed, 40);
+        typed.BuildProjection();
+        // Typed in the order the paste writes them; "x" is no number and counts as 0, and the
+        // double tab of the third line is one separator.
+        const std::vector<std::tuple<int, int, const char*>> cells = {
+            {4, 1, "12"}, {4, 2, "3.5"}, {4, 3, "40"}, {5, 1, "x"}, {5, 2, "7"}, {6, 1, "2"}, {6, 2, "9"}};
+        for (const auto& [row, col, text] : cells)
+            typed.EditFinished(row, col, text);
+
+        pasted.paints.clear();
+        COleDataObject data;
+        data.Attach(platform::DataStore::OfText("12\t3.5\t40\nx,7\n2\t\t9"));
+        ASSERT_TRUE(pasted.PasteClipData(CCellRef(4, 1), &data));
+
+        for (int row = 1; row <= 40; ++row)
+            for (int col = 1; col < kTableColumns; ++col)
+                EXPECT_EQ(pasted.CellText(row, col), typed.CellText(row, col)) << row << "," << col;
+        ASSERT_FALSE(pasted.paints.empty());
+        for (const auto& [cell, times] : pasted.paints)
+            EXPECT_EQ(times, 1) << "cell " << cell.first << "," << cell.second << " painted " << times << " times";
+        EXPECT_EQ(pasted.paints.count({2, 1}), 0u) << "the turns before the block are not painted";
+        EXPECT_EQ(pasted.Model().AddCap[5], 9);
+    }
+    platform::ResetWindowSystem();
 }

@@ -44,3 +44,20 @@ TEST(TurnCountField, PageLanguageFollowsTheMessagesLocale)
     for (const auto& c : cases)
         EXPECT_EQ(PageLanguageFromEnvironment(c.all, c.messages, c.lang), c.language);
 }
+
+// The settings file is anyone's to edit: a stored count the page would refuse is held to the
+// nearest one it accepts, so no table is ever sized by an unchecked number.
+TEST(TurnCountField, AStoredCountIsHeldWithinThePagesRange)
+{
+    struct Case {
+        const char* stored;
+        int turns;
+    } cases[] = {
+        {"", 10},          {"25", 25},  {"7", 7},   {"5", 5},   {"50", 50},        {"4", 5},
+        {"51", 50},        {"3000000", 50}, {"99999999999999", 50}, {"-20", 5}, {"abc", 5},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TurnCountFromStored(c.stored), c.turns) << '"' << c.stored << '"';
+        EXPECT_EQ(PageValueFromStored(c.stored), unsigned(c.turns)) << '"' << c.stored << '"';
+    }
+}

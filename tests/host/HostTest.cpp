@@ -2,10 +2,15 @@
 // is bad or the disk is full, and its sessions at the prompt and in a script.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "host/Host.h"
 #include "host/Session.h"
@@ -140,3 +145,151 @@ TEST_F(HostTest, ABadCommandEndsAScriptButNotASessionAtThePrompt)
 }
 
 } // namespace
+
+namespace {
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+} // namespace
+
+// A plug-in folder that cannot be listed stops the start with its path and the real reason.
+TEST_F(HostTest, APluginFolderThatCannotBeListedIsToldWithItsReason)
+{
+    std::ofstream(m_home / "a-file") << "plain text";
+    fs::create_directory_symlink("loop", m_home / "loop");
+    struct Case {
+        fs::path folder;
+        std::string problem;
+    } cases[] = {
+        {m_home / "a-file", "is not a folder"},
+        {m_home / "missing", "does not exist"},
+        {m_home / "loop", "cannot be used: Too many levels of symbolic links"},
+        {m_home / "a-file" / "below", "cannot be used: Not a directory"},
+    };
+    for (const auto& c : cases) {
+        refhost::Host host(m_out, m_err);
+        m_options.pluginFolder = c.folder.string();
+        const auto problem = host.Start(m_options);
+        ASSERT_TRUE(problem) << c.folder;
+        EXPECT_EQ(*problem, "plug-in folder '" + c.folder.string() + "' " + c.problem);
+    }
+}
+
+// Files named like plug-ins that are none are told one by one, each with its reason, and the
+// session goes on with the plug-ins that loaded. A file cut short is refused before the loader
+// maps it, which would fault on the pages past its end.
+TEST_F(HostTest, FilesThatAreNoWholePluginAreToldAndTheOthersLoad)
+{
+    const fs::path plugins = m_home / "plugins";
+    fs::create_directories(plugins / "libFolder.so");
+    const std::string library = readFile(fs::path(PLUGIN_DIR) / "libAllyledger.so");
+    ASSERT_GT(library.size(), 65536u);
+    std::ofstream(plugins / "libCut.so", std::ios::binary) << library.substr(0, 65536);
+    std::ofstream(plugins / "libHeader.so", std::ios::binary) << library.substr(0, 64);
+    std::ofstream(plugins / "libJunk.so", std::ios::binary) << "no library at all";
+    std::ofstream(plugins / "libEmpty.so", std::ios::binary);
+    fs::create_symlink("nowhere", plugins / "libGone.so");
+    fs::create_symlink(fs::path(PLUGIN_DIR) / "libGrowthmark.so", plugins / "libGrowthmark.so");
+    m_options.pluginFolder = plugins.string();
+    {
+        refhost::Host host(m_out, m_err);
+        ASSERT_FALSE(host.Start(m_options));
+        ASSERT_EQ(host.Plugins().size(), 1u);
+        EXPECT_EQ(host.Plugins()[0]->Name(), "Growthmark");
+        host.Stop();
+    }
+    const std::string p = "refhost: " + plugins.string() + "/";
+    const std::vector<std::string> lines = linesOf(m_err.str());
+    ASSERT_EQ(lines.size(), 6u) << m_err.str();
+    EXPECT_EQ(lines[0].rfind(p + "libCut.so: not a plug-in: it is cut short: its program headers need ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find(" bytes, the file has 65536"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1], p + "libEmpty.so: not a plug-in: it is not a shared library: it has no ELF header");
+    EXPECT_EQ(lines[2], p + "libFolder.so: not a plug-in: it is a folder, not a file");
+    EXPECT_EQ(lines[3], p + "libGone.so: not a plug-in: it cannot be looked at: No such file or directory");
+    EXPECT_EQ(lines[4].rfind(p + "libHeader.so: not a plug-in: it is cut short: its program headers need ", 0), 0u)
+        << lines[4];
+    EXPECT_EQ(lines[5], p + "libJunk.so: not a plug-in: it is not a shared library: it has no ELF header");
+}
+
+// A folder the user may not read, or may list but not enter, as a user without privileges meets
+// it (a test run by root takes such a user's place in a child process).
+TEST_F(HostTest, FoldersTheUserMayNotReadAreToldAsSuch)
+{
+    const fs::path locked = m_home / "locked";
+    const fs::path listOnly = m_home / "list-only";
+    fs::create_directories(locked);
+    fs::create_directories(listOnly);
+    std::ofstream(listOnly / "libHidden.so") << "x";
+    ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+    ASSERT_EQ(::chmod(listOnly.c_str(), 0444), 0);
+    // The child writes the settings store there as it closes.
+    ASSERT_EQ(::chmod(m_home.c_str(), 0777), 0);
+
+    int channel[2];
+    ASSERT_EQ(::pipe(channel), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(channel[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(3);
+        std::string report;
+        try {
+            for (const fs::path& folder : {locked, listOnly}) {
+                std::ostringstream out, err;
+                refhost::Host host(out, err);
+                m_options.pluginFolder = folder.string();
+                const auto problem = host.Start(m_options);
+                report += (problem ? *problem : std::string("started")) + "\n" + err.str();
+                host.Stop();
+            }
+        } catch (const std::exception& error) {
+            report += std::string("exception: ") + error.what() + "\n";
+        }
+        const ssize_t written = ::write(channel[1], report.data(), report.size());
+        ::_exit(written == ssize_t(report.size()) ? 0 : 4);
+    }
+    ::close(channel[1]);
+    std::string report;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        report.append(buffer, size_t(got));
+    ::close(channel[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::chmod(locked.c_str(), 0755);
+    ::chmod(listOnly.c_str(), 0755);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(report, "plug-in folder '" + locked.string() + "' cannot be read: Permission denied\n" +
+                          "started\nrefhost: " + listOnly.string() +
+                          "/libHidden.so: not a plug-in: it cannot be looked at: Permission denied\n");
+}
+
+// When the settings cannot be saved as refhost closes, it says so once, however many settings
+// the plug-ins write while they close.
+TEST_F(HostTest, ClosingWithoutSavingTheSettingsIsToldOnce)
+{
+    bool full = false;
+    m_options.settingsWrite = [&full](int fd, const void* data, size_t size) -> ssize_t {
+        if (full) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return ::write(fd, data, size);
+    };
+    m_options.pluginFolder = PLUGIN_DIR;
+    refhost::Host host(m_out, m_err);
+    ASSERT_FALSE(host.Start(m_options));
+    ASSERT_EQ(host.Plugins().size(), 2u);
+    full = true;
+    host.Stop();
+    EXPECT_EQ(m_err.str(), "refhost: closing without saving the settings in refhost.settings: No space left on device\n");
+}

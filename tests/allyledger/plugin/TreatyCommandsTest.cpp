@@ -3,6 +3,8 @@
 #include <functional>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "PluginFixture.h"
 
 using testing_support::Entries;
@@ -311,4 +313,113 @@ TEST_F(TreatyCommandsTest, IncompleteCommandsDoNothing)
         app->OnUserCommand(map);
         EXPECT_TRUE(host.received.empty()) << missing;
     }
+}
+
+// Race names come from the game as the host has them. One whose line in the pact file keeps it
+// exactly (blanks, tabs at its end) is recorded, declared and shown exactly; one that a line
+// would change (white space at its start, a line break) is refused with a message, and nothing
+// goes to the host.
+TEST_F(TreatyCommandsTest, RacesOfTheGameAreKeptExactlyOrRefusedWithAMessage)
+{
+    struct Case {
+        const char* race;
+        bool kept;
+    } cases[] = {{"Vex ", true}, {"Vex\t", true}, {" Vex", false}, {"\tVex", false}, {"Vex\r", false}};
+    for (const auto& c : cases) {
+        selection["51467:Name"] = {c.race};
+        ui->chosen = {"", 10, 20, ""};
+        ui->told.clear();
+        host.received.clear();
+        command("Sign treaty", "51467");
+        if (!c.kept) {
+            ASSERT_EQ(ui->told.size(), 1u) << '"' << c.race << '"';
+            EXPECT_NE(ui->told[0].find("No pact can be kept with the race"), std::string::npos) << ui->told[0];
+            EXPECT_TRUE(adds().empty()) << '"' << c.race << '"';
+            EXPECT_EQ(app->Register.GetExpiry("Nova/Reds", "Oomi", 15), 0) << '"' << c.race << '"';
+            continue;
+        }
+        EXPECT_TRUE(ui->told.empty()) << '"' << c.race << '"';
+        EXPECT_EQ(adds(), (std::vector<std::string>{std::string("DeclarePeace ") + c.race}));
+        // The next start reads the pact back under the race's own name, and its row shows it.
+        MakeApp();
+        Initialize();
+        EXPECT_EQ(app->Register.GetExpiry("Nova/Reds", c.race, 15), 20) << '"' << c.race << '"';
+        EXPECT_EQ(app->Register.GetExpiry("Nova/Reds", "Oomi", 15), 0) << '"' << c.race << '"';
+        CMapStringToString row = MapOf({{"GameName", "Nova"}, {"RaceName", "Reds"}, {"Turn", "15"}, {"ID", "13"}});
+        CStringArray cells;
+        cells.SetSize(20);
+        cells[0] = c.race;
+        app->OnTableProcessor(row, cells);
+        EXPECT_EQ(cells[8], "Pact(20)") << '"' << c.race << '"';
+        std::filesystem::remove(pactFile());
+        MakeApp();
+        Initialize();
+        auto scripted = std::make_unique<ScriptedUi>();
+        ui = scripted.get();
+        app->SetTreatyUi(std::move(scripted));
+    }
+}
+
+// The owner key joins the game and the own race with "/". The player's race with a blank at its
+// end keeps its pacts across a restart, and a game named with "/" keeps none, so that game
+// "A/B" with race "C" and game "A" with race "B/C" never share a register.
+TEST_F(TreatyCommandsTest, EveryGameAndOwnRaceHasARegisterOfItsOwn)
+{
+    const auto sign = [this](const char* game, const char* race, const char* other) {
+        CMapStringToString map = MapOf({{"GameName", game}, {"RaceName", race}, {"Turn", "10"},
+                                        {"Command", "Sign treaty"}, {"SID", "51467"}});
+        selection["51467:Name"] = {other};
+        ui->chosen = {"", 10, 20, ""};
+        app->OnUserCommand(map);
+    };
+    const auto shown = [this](const char* game, const char* race, const char* other) {
+        CMapStringToString map = MapOf({{"GameName", game}, {"RaceName", race}, {"Turn", "15"}, {"ID", "13"}});
+        CStringArray cells;
+        cells.SetSize(20);
+        cells[0] = other;
+        app->OnTableProcessor(map, cells);
+        return cells[8].str();
+    };
+    sign("Nova", "Reds ", "Oomi");
+    sign("A", "B/C", "Krell");
+    sign("A/B", "C", "Vex");
+    EXPECT_EQ(ui->told, (std::vector<std::string>{"Pacts cannot be kept for the game \"A/B\". A game name with \"/\" "
+                                                  "would share its pacts with another game."}));
+    MakeApp();
+    Initialize();
+    EXPECT_EQ(shown("Nova", "Reds ", "Oomi"), "Pact(20)");
+    EXPECT_EQ(shown("A", "B/C", "Krell"), "Pact(20)");
+    EXPECT_EQ(shown("A/B", "C", "Krell"), "");
+    EXPECT_EQ(shown("A/B", "C", "Vex"), "");
+}
+
+// A save that fails is told once, with the file and the reason; the pacts stay and are saved by
+// the next command that can, or when the host closes; a host that closes while they still
+// cannot be saved says that they are lost.
+TEST_F(TreatyCommandsTest, AFailedPactSaveIsToldOnceAndTriedAgainAtTheEnd)
+{
+    // A folder where the save's temporary file belongs stops every save, whoever runs it.
+    const auto blocker = folder / "PLUGINS" / ("Allyledger.ini." + std::to_string(::getpid()) + ".tmp");
+    std::filesystem::create_directory(blocker);
+    selection["51467:Name"] = {"Oomi"};
+    ui->chosen = {"", 10, 20, ""};
+    command("Sign treaty", "51467");
+    command("Break treaty", "51467");
+    const std::string path = (std::filesystem::current_path() / "PLUGINS" / "Allyledger.ini").string();
+    EXPECT_EQ(ui->told, (std::vector<std::string>{"The pacts could not be saved in " + path +
+                                                  ": Is a directory. The old file is left as it was; the pacts are "
+                                                  "kept and saved with the next treaty command or when the host closes."}));
+    EXPECT_FALSE(std::filesystem::exists(pactFile()));
+
+    ui->told.clear();
+    app->OnClose();
+    EXPECT_EQ(ui->told, (std::vector<std::string>{"The pacts are not saved: " + path + " could not be written (Is a "
+                                                  "directory). The treaty changes made since the last save are lost "
+                                                  "when the host closes."}));
+
+    std::filesystem::remove(blocker);
+    ui->told.clear();
+    app->OnClose();
+    EXPECT_TRUE(ui->told.empty());
+    EXPECT_EQ(fileText(pactFile()), "@Nova/Reds\r\nKrell,1,30,N\r\nVex,1,30,\r\nOomi,10,10,\r\n\r\n");
 }

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -352,6 +353,72 @@ TEST_F(PactFile, ASaveKeepsTheOldFilesPermissions)
     ASSERT_EQ(::stat(File().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
     EXPECT_EQ(ReadBytes(File()), "@Alpha/Zorg\r\nKrell,1,2,\r\n\r\n");
+}
+
+// Two hosts started in one folder each read the file once and save it after every command: each
+// save takes in what the other saved meanwhile, so that no pact is lost, whatever the order.
+TEST_F(PactFile, TwoRegistersOnOneFileKeepEachOthersChanges)
+{
+    for (const bool fileAtStart : {false, true}) {
+        fs::remove(File());
+        if (fileAtStart)
+            WriteBytes(File(), "@Alpha/Zorg\r\nKrell,1,30,\r\nOomi,1,30,N\r\n\r\n");
+        CPactRegister first, second;
+        first.Load(File().c_str());
+        second.Load(File().c_str());
+
+        first.AddPact(kOwner, "Vex", 5, 15, "");
+        EXPECT_FALSE(first.Save(File().c_str()));
+        second.AddPact(kOwner, "Blue Moon", 3, 9, "T");
+        second.BreakPact(kOwner, "Krell", 10);
+        EXPECT_FALSE(second.Save(File().c_str()));
+        first.AddPact("Beta/Zorg", "Vex", 2, 4, "");
+        first.RemoveExpired(kOwner, 12);
+        EXPECT_FALSE(first.Save(File().c_str()));
+
+        // The later save's changes are made over the earlier one's: the expiry drops the pacts
+        // that ended before turn 12, the other register's included.
+        Rows expected = {{kOwner, "Vex", "5", "15", ""}, {"Beta/Zorg", "Vex", "2", "4", ""}};
+        if (fileAtStart)
+            expected = {{kOwner, "Oomi", "1", "30", "N"}, {kOwner, "Vex", "5", "15", ""}, {"Beta/Zorg", "Vex", "2", "4", ""}};
+        CPactRegister reread;
+        reread.Load(File().c_str());
+        EXPECT_EQ(DumpRegister(reread), expected) << "file at start: " << fileAtStart;
+        // The register that saved last holds what the file holds.
+        EXPECT_EQ(DumpRegister(first, allyledger::pacts::testing::Empties::Drop), expected);
+        EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"Allyledger.ini"}));
+    }
+}
+
+// A save that fails says why, and the changes it could not write stay noted: the next save
+// writes them, also over what another register saved meanwhile.
+TEST_F(PactFile, AFailedSaveSaysWhyAndItsChangesReachTheNextSave)
+{
+    CPactRegister first, second;
+    first.Load(File().c_str());
+    second.Load(File().c_str());
+    first.AddPact(kOwner, "Vex", 5, 15, "");
+    FailingFileSystem full(FailingFileSystem::Failure::WriteHalfWay);
+    EXPECT_EQ(first.Save(File().c_str(), full), std::optional<std::string>("No space left on device"));
+    FailingFileSystem renameFails(FailingFileSystem::Failure::Rename);
+    EXPECT_EQ(first.Save(File().c_str(), renameFails), std::optional<std::string>("Invalid cross-device link"));
+    EXPECT_FALSE(fs::exists(File()));
+
+    second.AddPact(kOwner, "Krell", 1, 2, "");
+    EXPECT_FALSE(second.Save(File().c_str()));
+    EXPECT_FALSE(first.Save(File().c_str()));
+    CPactRegister reread;
+    reread.Load(File().c_str());
+    EXPECT_EQ(DumpRegister(reread), (Rows{{kOwner, "Krell", "1", "2", ""}, {kOwner, "Vex", "5", "15", ""}}));
+
+    // A file that another program made unreadable is not replaced: its pacts would be lost.
+    second.AddPact(kOwner, "Oomi", 1, 2, "");
+    fs::remove(File());
+    fs::create_directory(File());
+    const auto problem = second.Save(File().c_str());
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(*problem, "it was changed by another program and cannot be read again: Is a directory");
+    EXPECT_TRUE(fs::is_directory(File()));
 }
 
 } // namespace

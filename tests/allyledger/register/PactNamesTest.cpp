@@ -59,3 +59,52 @@ TEST(PactNames, ConditionsKeepWhatAConditionsStringCanHold)
                                                     {"two\nlines", "two\nlines", NameFault::LineBreak},
                                                 });
 }
+
+// Names as the game has them: a pact line keeps white space at the end of a race name, which a
+// comma follows, but loses it at the start.
+TEST(PactNames, RaceNamesOfTheGameAreTakenExactlyOrRefused)
+{
+    using allyledger::pacts::RaceNameFault;
+    struct Case {
+        const char* race;
+        std::optional<NameFault> fault;
+    } cases[] = {
+        {"Vex", std::nullopt},
+        {"Vex ", std::nullopt},
+        {"Vex\t", std::nullopt},
+        {"Blue Moon", std::nullopt},
+        {" Vex", NameFault::LeadingWhiteSpace},
+        {"\tVex", NameFault::LeadingWhiteSpace},
+        {"Vex\r", NameFault::LineBreak},
+        {"Vex\n", NameFault::LineBreak},
+        {"", NameFault::Empty},
+        {"Vex,Krell", NameFault::FieldSeparator},
+        {"@Vex", NameFault::OwnerMark},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RaceNameFault(c.race), c.fault) << '"' << c.race << '"';
+}
+
+// An owner key reads back as it was written, and no two games share one.
+TEST(PactNames, OwnerKeysTellEveryGameAndRaceApart)
+{
+    using allyledger::pacts::OwnerKey;
+    using allyledger::pacts::OwnerKeyFault;
+    struct Case {
+        const char *game, *race;
+        const char* key;
+        std::optional<NameFault> fault;
+    } cases[] = {
+        {"Nova", "Reds", "Nova/Reds", std::nullopt},
+        {"Nova", "Reds \t", "Nova/Reds", std::nullopt},
+        {" Nova ", " Reds", " Nova / Reds", std::nullopt},
+        {"A", "B/C", "A/B/C", std::nullopt},
+        {"A/B", "C", "A/B/C", NameFault::GameSeparator},
+        {"Nova\r", "Reds", "Nova\r/Reds", NameFault::LineBreak},
+        {"Nova", "Reds\nBlues", "Nova/Reds\nBlues", NameFault::LineBreak},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(OwnerKey(c.game, c.race), c.key) << c.game << "/" << c.race;
+        EXPECT_EQ(OwnerKeyFault(c.game, c.race), c.fault) << c.game << "/" << c.race;
+    }
+}
