@@ -1,5 +1,7 @@
 #include "WindowSystem.h"
 
+#include "../core/ScreenArea.h"
+
 #include "../gdi/SysColors.h"
 #include "Clipboard.h"
 #include "Ole.h"
@@ -29,6 +31,7 @@ void ResetWindowSystem()
     Clipboard::Instance().Reset();
     ResetOle();
     DesktopSettings::Instance().Reset();
+    ScreenArea::Current().Reset();
     ResetSysColors();
     MessageBoxScript::Instance().Reset();
     EventLog::Instance().Clear();

@@ -1,7 +1,10 @@
 #include "tests/platform/win/WindowTestSupport.h"
 
 #include "platform/automation/Automation.h"
+#include "platform/core/ScreenArea.h"
 #include "platform/win/Cursor.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/WindowTable.h"
 
 using namespace wintest;
 using platform::Automation;
@@ -37,6 +40,65 @@ TEST_F(InputRoutingTest, PointerGoesToTheWindowUnderItAfterHitTestAndCursorQueri
     const MSG& up = right.received.back();
     EXPECT_EQ(CPoint(GET_X_LPARAM(up.lParam), GET_Y_LPARAM(up.lParam)), CPoint(10, 10)) << "client coordinates";
     EXPECT_EQ(::GetCursor(), LoadStandardCursor(IDC_ARROW)) << "the class cursor";
+}
+
+// A window manager may stack the windows otherwise than the window system: the window the display
+// saw the pointer in takes it.
+TEST_F(InputRoutingTest, PointerGoesToTheWindowTheDisplaySawItIn)
+{
+    Recorder over{"over"};
+    MakeTop(over, CRect(200, 50, 500, 250));
+    auto_.RunUntilIdle();
+    platform::InputEvent press;
+    press.kind = platform::InputEvent::Kind::ButtonDown;
+    press.point = CPoint(260, 110);
+    press.window = top.m_hWnd;
+    platform::MessageQueue::Instance().QueueInput(press);
+    auto_.RunUntilIdle();
+    EXPECT_EQ(right.Count(WM_LBUTTONDOWN), 1);
+    EXPECT_EQ(over.Count(WM_LBUTTONDOWN), 0);
+}
+
+// A press on a window that waits for its modal dialog brings the dialog to the front and gives
+// it the focus, even when another window had come over it; the disabled window hears nothing.
+TEST_F(InputRoutingTest, APressOnAWindowThatWaitsForADialogBringsTheDialogForward)
+{
+    Recorder dialog{"dialog"}, other{"other"};
+    dialog.CreateEx(0, TestClass(), "dialog", WS_POPUP | WS_VISIBLE, 150, 150, 100, 80, top.m_hWnd, nullptr);
+    top.EnableWindow(FALSE);
+    MakeTop(other, CRect(120, 120, 320, 280));
+    other.SetActiveWindow();
+    auto_.RunUntilIdle();
+    ASSERT_EQ(::GetActiveWindow(), other.m_hWnd);
+    auto_.Click(CPoint(380, 290));
+    auto_.RunUntilIdle();
+    EXPECT_EQ(::GetActiveWindow(), dialog.m_hWnd);
+    EXPECT_EQ(platform::WindowTable::Instance().TopLevel().front(), dialog.m_hWnd);
+    EXPECT_EQ(top.Count(WM_LBUTTONDOWN) + left.Count(WM_LBUTTONDOWN) + right.Count(WM_LBUTTONDOWN), 0);
+    EXPECT_TRUE(auto_.LogContains("is disabled, input ignored"));
+}
+
+// A live display's screen replaces the fixed one: the metrics follow it, and the pointer reaches
+// a window anywhere on it.
+TEST_F(InputRoutingTest, TheScreenOfALiveDisplaySetsTheMetricsAndThePointersReach)
+{
+    platform::ScreenArea& area = platform::ScreenArea::Current();
+    EXPECT_EQ(CSize(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)), CSize(1024, 768));
+    EXPECT_EQ(CSize(GetSystemMetrics(SM_CXFULLSCREEN), GetSystemMetrics(SM_CYFULLSCREEN)), CSize(1024, 750));
+    EXPECT_EQ(CSize(GetSystemMetrics(SM_CXMAXIMIZED), GetSystemMetrics(SM_CYMAXIMIZED)), CSize(1032, 776));
+    area.screen = CSize(1280, 1024);
+    area.work = CRect(0, 24, 1280, 1024);
+    EXPECT_EQ(CSize(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)), CSize(1280, 1024));
+    EXPECT_EQ(CSize(GetSystemMetrics(SM_CXFULLSCREEN), GetSystemMetrics(SM_CYFULLSCREEN)), CSize(1280, 982));
+    EXPECT_EQ(CSize(GetSystemMetrics(SM_CXMAXIMIZED), GetSystemMetrics(SM_CYMAXIMIZED)), CSize(1288, 1008));
+    CRect work;
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    EXPECT_EQ(work, CRect(0, 24, 1280, 1024));
+    Recorder far{"far"};
+    MakeTop(far, CRect(1100, 800, 1250, 1000));
+    auto_.Click(CPoint(1200, 900));
+    auto_.RunUntilIdle();
+    EXPECT_EQ(far.Count(WM_LBUTTONDOWN), 1);
 }
 
 TEST_F(InputRoutingTest, PointerGoesToTheCaptureWindowWhereverItIs)

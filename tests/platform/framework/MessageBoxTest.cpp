@@ -3,10 +3,35 @@
 #include "DialogTestSupport.h"
 #include "platform/framework/ModuleState.h"
 #include "platform/gdi/Png.h"
+#include "platform/win/Display.h"
+
+#include <deque>
+#include <functional>
 
 using namespace dialogtest;
 
 namespace {
+
+// A live display with a person at it: each time a loop waits for input, the person takes the
+// next step (queues a key, a click); with no steps left the display has gone.
+class PersonAtDisplay : public platform::DisplayBackend {
+public:
+    std::deque<std::function<void()>> steps;
+    void Update() override {}
+    BOOL TakeInput() override { return FALSE; }
+    int WaitDescriptor() const override { return -1; }
+    int MillisecondsToNextTimer() const override { return -1; }
+    BOOL WaitForInput(int) override
+    {
+        if (steps.empty())
+            return FALSE;
+        const auto step = std::move(steps.front());
+        steps.pop_front();
+        step();
+        return TRUE;
+    }
+    void Watch(int, std::function<void()>) override {}
+};
 
 class MessageBoxTest : public DialogFixture {
 protected:
@@ -40,6 +65,55 @@ TEST_F(MessageBoxTest, AnswersComeFromTheScriptOrAreTheWayOutAndEveryBoxIsLogged
             driver.QueueMessageBoxAnswer(c.queued);
         EXPECT_EQ(owner.MessageBox("Break the pact?", "Pacts", c.type), c.answer);
         EXPECT_TRUE(driver.LogContains(c.logged));
+    }
+}
+
+// On a live display the person answers: a click on a button, Enter for the focused button,
+// Escape and the close box for the way out where the box has one, a button's underlined letter.
+// An answer queued by a script still wins.
+TEST_F(MessageBoxTest, OnALiveDisplayThePersonAnswers)
+{
+    HWND box = nullptr;
+    platform::SetMessageBoxObserver([&](HWND shown) { box = shown; });
+    const auto key = [this](int vk) { return [this, vk] { driver.Key(vk); }; };
+    const auto typed = [this](char ch) { return [this, ch] { driver.Char(ch); }; };
+    const auto click = [&](int id) {
+        return [&, id] { driver.Click(platform::Automation::ToScreen(platform::Automation::FindControl(id, box), CPoint(5, 5))); };
+    };
+    const auto closeBox = [&] { return [&] { ::PostMessage(box, WM_CLOSE, 0, 0); }; };
+    const struct {
+        const char* name;
+        UINT type;
+        std::vector<std::function<void()>> steps;
+        int queued; // 0: none
+        int answer;
+    } cases[] = {
+        {"a click on No", MB_YESNO, {click(IDNO)}, 0, IDNO},
+        {"Enter on the default button", MB_YESNOCANCEL | MB_DEFBUTTON2, {key(VK_RETURN)}, 0, IDNO},
+        {"Tab, then Enter", MB_OKCANCEL, {key(VK_TAB), key(VK_RETURN)}, 0, IDCANCEL},
+        {"Escape on OK alone", MB_OK, {key(VK_ESCAPE)}, 0, IDOK},
+        {"Escape with Cancel", MB_RETRYCANCEL, {key(VK_ESCAPE)}, 0, IDCANCEL},
+        {"Escape without a way out, then Y", MB_YESNO, {key(VK_ESCAPE), typed('y')}, 0, IDYES},
+        {"the close box", MB_OKCANCEL, {closeBox()}, 0, IDCANCEL},
+        {"the letter of Retry", MB_ABORTRETRYIGNORE, {typed('r')}, 0, IDRETRY},
+        {"no input ever comes", MB_YESNO, {}, 0, IDNO},
+        {"a queued answer", MB_YESNO, {key(VK_RETURN)}, IDNO, IDNO},
+    };
+    NotificationSink owner;
+    owner.Make();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PersonAtDisplay person;
+        person.steps.assign(c.steps.begin(), c.steps.end());
+        platform::SetDisplayBackend(&person);
+        if (c.queued)
+            driver.QueueMessageBoxAnswer(c.queued);
+        const int answer = owner.MessageBox("Break the pact?", "Pacts", c.type);
+        platform::SetDisplayBackend(nullptr);
+        driver.RunUntilIdle();
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_TRUE(owner.IsWindowEnabled());
+        EXPECT_FALSE(::IsWindow(box));
     }
 }
 
