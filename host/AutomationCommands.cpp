@@ -43,8 +43,10 @@ Result queueAction(Host& host, const CommandLine& c)
     if (what == "screenshot" || what == "windows")
         return QueueLook(host, c);
     if (what == "key") {
-        if (w.size() != 2 || !keyCode(w[1]))
+        if (w.size() != 2)
             return kQueueUsage;
+        if (!keyCode(w[1]))
+            return "unknown key '" + w[1] + "'; the keys a dialog takes are enter, esc, tab, up, down, left, right, delete, backspace";
         automation.Key(keyCode(w[1]));
         return std::nullopt;
     }

@@ -63,21 +63,36 @@ std::optional<std::string> Host::Start(const Options& options)
     m_settings = std::move(settings);
     m_trace = options.trace;
     CreateMainFrame();
-    const std::string folder = options.pluginFolder.empty() ? "PLUGINS" : options.pluginFolder;
-    if (!fs::is_directory(folder, error))
-        return "plug-in folder '" + folder + "' does not exist";
-    LoadPlugins(folder);
+    // A plug-in folder given on the command line is the only one. Otherwise the home's own
+    // plug-ins come first and the installed ones after them, so that a plug-in the user put in
+    // the home takes the place of the installed one of the same file name.
+    std::vector<std::string> folders;
+    if (!options.pluginFolder.empty()) {
+        if (!fs::is_directory(options.pluginFolder, error))
+            return "plug-in folder '" + options.pluginFolder + "' does not exist";
+        folders = {options.pluginFolder};
+    } else {
+        folders = {"PLUGINS"};
+        if (!options.installedPluginFolder.empty() && fs::is_directory(options.installedPluginFolder, error))
+            folders.push_back(options.installedPluginFolder);
+    }
+    std::set<std::string> taken;
+    for (const std::string& folder : folders) {
+        m_pluginFolders.push_back(fs::absolute(folder, error).string());
+        LoadPlugins(folder, taken);
+    }
     return std::nullopt;
 }
 
-void Host::LoadPlugins(const std::string& folder)
+void Host::LoadPlugins(const std::string& folder, std::set<std::string>& taken)
 {
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.is_regular_file() && entry.path().extension() == ".so")
+        if (entry.is_regular_file() && entry.path().extension() == ".so" && !taken.count(entry.path().filename().string()))
             files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     for (const auto& file : files) {
+        taken.insert(file.filename().string());
         auto plugin = std::make_unique<Plugin>();
         if (std::string problem = plugin->Open(fs::absolute(file).string()); !problem.empty()) {
             m_err << "refhost: " << file.string() << ": not a plug-in: " << problem << '\n';

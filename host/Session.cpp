@@ -17,6 +17,10 @@ namespace refhost {
 
 namespace {
 
+constexpr const char* kEndingMessage =
+    "this error ends the session: a script, or commands piped or redirected to refhost, stop at their first error "
+    "(typed at a terminal, the session would go on)";
+
 std::string trim(const std::string& text)
 {
     const auto first = text.find_first_not_of(" \t\r\n");
@@ -65,6 +69,8 @@ void Session::PrintHelp()
 {
     for (const auto& [name, command] : m_commands)
         m_host.Out() << "  " << command.usage << "\n      " << command.help << '\n';
+    m_host.Out() << "An error in a command typed at a terminal is reported and the session goes on; in a script, or in\n"
+                    "commands piped or redirected to refhost, the first error ends the session (exit status 1).\n";
 }
 
 std::string CommandLine::TextAfterWords(std::size_t count) const
@@ -108,12 +114,13 @@ std::optional<std::string> Session::RunLine(const std::string& line, int number)
     return problem;
 }
 
-int Session::RunLive(platform::DisplayBackend& display, int input)
+int Session::RunLive(platform::DisplayBackend& display, int input, bool interactive)
 {
     std::string pending;
     int number = 0;
     bool ended = false;
-    m_host.Out() << "refhost> " << std::flush;
+    if (interactive)
+        m_host.Out() << "refhost> " << std::flush;
     while (!m_quit && !ended) {
         display.Update();
         pollfd waits[2] = {{input, POLLIN, 0}, {display.WaitDescriptor(), POLLIN, 0}};
@@ -137,11 +144,9 @@ int Session::RunLive(platform::DisplayBackend& display, int input)
             pending.erase(0, end + 1);
             if (++number == 1)
                 DropByteOrderMark(line);
-            if (auto problem = RunLine(line, number)) {
-                m_host.Out().flush();
-                m_host.Err() << "refhost: stdin:" << number << ": " << *problem << '\n';
-            }
-            m_host.Out() << (ended || m_quit ? "" : "refhost> ") << std::flush;
+            if (auto problem = RunLine(line, number); problem && ReportError("stdin", number, *problem, interactive))
+                return 1;
+            m_host.Out() << (ended || m_quit || !interactive ? "" : "refhost> ") << std::flush;
         }
     }
     return 0;
@@ -149,7 +154,6 @@ int Session::RunLive(platform::DisplayBackend& display, int input)
 
 int Session::Run(std::istream& in, const std::string& source, bool interactive)
 {
-    int status = 0;
     std::string line;
     for (int number = 1; !m_quit; ++number) {
         if (interactive)
@@ -158,17 +162,22 @@ int Session::Run(std::istream& in, const std::string& source, bool interactive)
             break;
         if (number == 1)
             DropByteOrderMark(line);
-        auto problem = RunLine(line, number);
-        if (problem) {
-            m_host.Out().flush();
-            m_host.Err() << "refhost: " << source << ':' << number << ": " << *problem << '\n';
-            if (!interactive)
-                return 1;
-            status = 1;
-        }
+        if (auto problem = RunLine(line, number); problem && ReportError(source, number, *problem, interactive))
+            return 1;
         m_host.Out().flush();
     }
-    return interactive ? 0 : status;
+    return 0;
+}
+
+bool Session::ReportError(const std::string& source, int number, const std::string& problem, bool interactive)
+{
+    m_host.Out().flush();
+    m_host.Err() << "refhost: " << source << ':' << number << ": " << problem << '\n';
+    // Commands that nobody watches as they run would go on from a state the script did not
+    // expect; a person at the terminal sees the error and types the next command.
+    if (!interactive)
+        m_host.Err() << "refhost: " << kEndingMessage << '\n';
+    return !interactive;
 }
 
 } // namespace refhost

@@ -43,14 +43,16 @@ public:
     explicit Session(Host& host);
 
     void Add(const std::string& name, Command command);
-    // Runs the lines of `in`; `source` names them in errors. In a script the first error ends
-    // the session; at the prompt it is reported and the session goes on. Returns the exit status:
-    // 1 when a script ended on an error, else 0.
+    // Runs the lines of `in`; `source` names them in errors. Lines typed at a terminal
+    // (`interactive`) are answered at a prompt, and an error among them is reported and the
+    // session goes on. Lines that nobody types as they run (a script, a pipe, a file) end the
+    // session at their first error, which says so. Returns the exit status: 1 when an error
+    // ended the session, else 0.
     int Run(std::istream& in, const std::string& source, bool interactive);
-    // Runs the lines typed on standard input while the windows are live on a display: one loop
+    // Runs the lines of standard input while the windows are live on a display: one loop
     // waits for both, so the windows take the person's input between commands. Ends at the end
-    // of the input or on quit; the exit status as Run's at the prompt.
-    int RunLive(platform::DisplayBackend& display, int input);
+    // of the input or on quit, or as Run does at an error.
+    int RunLive(platform::DisplayBackend& display, int input, bool interactive);
     bool QuitRequested() const { return m_quit; }
 
     Host& GetHost() { return m_host; }
@@ -62,6 +64,8 @@ private:
     std::optional<std::string> Execute(const CommandLine& command);
     // Runs one line of a session; the problem when it failed.
     std::optional<std::string> RunLine(const std::string& line, int number);
+    // Tells of a line's error; true when the error ends the session.
+    bool ReportError(const std::string& source, int number, const std::string& problem, bool interactive);
     void PrintHelp();
 
     Host& m_host;

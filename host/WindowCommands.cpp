@@ -117,7 +117,8 @@ Result QueueLook(Host& host, const CommandLine& c)
 void AddWindowCommands(Session& session)
 {
     Host& host = session.GetHost();
-    session.Add("active-window", {"active-window", "prints the title of the active document window",
+    session.Add("active-window", {"active-window", "prints the title and the size of the active document window: the whole window's width x height, "
+                                                                  "frame and caption included, as resize-window sets it",
                                   [&host](const CommandLine&) -> Result {
                                       CMDIFrameWnd* frame = host.MainFrame();
                                       CMDIChildWnd* window = frame ? frame->MDIGetActive() : nullptr;
