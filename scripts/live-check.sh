@@ -7,11 +7,19 @@
 #     screenshot does;
 #   - a one-cell change (the editor opening over a cell) sends about one cell of pixels.
 # The X server is stopped at the end, whatever happens. Expects a built tree (BUILD_DIR, default
-# build).
+# build; relative to the project's folder, or absolute).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${BUILD_DIR:-build}
 here=$PWD
+build=${BUILD_DIR:-build}
+[[ $build == /* ]] || build="$here/$build"
+
+for built in bin/refhost bin/picture_compare PLUGINS/libGrowthmark.so; do
+  if [[ ! -e $build/$built ]]; then
+    echo "live check: $build/$built is missing; build it first with: BUILD_DIR=$build bash scripts/build.sh" >&2
+    exit 2
+  fi
+done
 
 bash scripts/deps.sh xvfb xdotool x11-apps
 
@@ -40,7 +48,7 @@ export DISPLAY=$display
 mkfifo "$work/in"
 mkdir -p "$work/home"
 (cd tests/e2e/projection_window &&
-  exec "$here/$build/bin/refhost" --display "$display" --home "$work/home" --plugins "$here/$build/PLUGINS" \
+  exec "$build/bin/refhost" --display "$display" --home "$work/home" --plugins "$build/PLUGINS" \
     <"$work/in" >"$work/out" 2>"$work/err") &
 refhost_pid=$!
 exec 3>"$work/in"
@@ -96,7 +104,7 @@ table
 SCRIPT
 mkdir -p "$work/headless-home"
 (cd tests/e2e/projection_window &&
-  "$here/$build/bin/refhost" --home "$work/headless-home" --plugins "$here/$build/PLUGINS" "$work/headless.script") \
+  "$build/bin/refhost" --home "$work/headless-home" --plugins "$build/PLUGINS" "$work/headless.script") \
   >"$work/headless-table.txt"
 if ! diff -u "$work/headless-table.txt" "$work/live-table.txt"; then
   echo "live check: the table on the X display differs from the headless one" >&2
