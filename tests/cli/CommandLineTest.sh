@@ -47,6 +47,13 @@ run "$refhost" --version
 expect "--version status" 0 "$status"
 expect "--version" "refhost $version" "$out"
 
+# The manual page is kept in the repository beside the help it is written from.
+manual="$(dirname "$0")/../../docs/refhost.1"
+grep -q "^\.TH REFHOST 1 .*\"refhost $version\"" "$manual" || fail "refhost.1 is not of version $version"
+for option in --home --plugins --trace --display --help --version; do
+  grep -qF -- "${option//-/\\-}" "$manual" || fail "refhost.1 does not describe $option"
+done
+
 # A wrong option is named, with the usage, on standard error; status 2 and nothing else.
 while IFS='|' read -r words message; do
   read -ra argv <<<"$words"
