@@ -1,5 +1,5 @@
 // CFrame: the MDI child frame of a projection window. It starts at the size the last projection
-// window had and writes its size down whenever it changes.
+// window had and writes its client size down whenever it changes.
 #pragma once
 
 #include "platform/framework/MDIChildWnd.h"

@@ -22,5 +22,6 @@ private:
     void OnFieldKillFocus();
 
     UINT m_turns = 10;
+    bool m_checking = false;  // a data exchange runs (its message box may take the focus)
     CSpinButtonCtrl m_spin;
 };

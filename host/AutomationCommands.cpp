@@ -3,6 +3,7 @@
 // Input for a modal dialog or question box must be queued before the command that opens it:
 // the dialog's loop takes it from the queue, and ends as cancelled when the queue runs dry.
 #include <memory>
+#include <tuple>
 #include <ostream>
 
 #include "Host.h"
@@ -11,6 +12,7 @@
 #include "Words.h"
 #include "platform/automation/Automation.h"
 #include "platform/framework/ControlActions.h"
+#include "platform/framework/FrameworkIds.h"
 
 namespace refhost {
 
@@ -43,8 +45,10 @@ Result queueAction(Host& host, const CommandLine& c)
     if (what == "screenshot" || what == "windows")
         return QueueLook(host, c);
     if (what == "key") {
-        if (w.size() != 2 || !keyCode(w[1]))
+        if (w.size() != 2)
             return kQueueUsage;
+        if (!keyCode(w[1]))
+            return "unknown key '" + w[1] + "'; the keys a dialog takes are enter, esc, tab, up, down, left, right, delete, backspace";
         automation.Key(keyCode(w[1]));
         return std::nullopt;
     }
@@ -105,59 +109,57 @@ void AddAutomationCommands(Session& session)
                           [&host](const CommandLine& c) { return queueAction(host, c); }});
     session.Add("answer", {"answer ok|cancel|yes|no", "queues the answer to the next message box", answer});
 
+    // The settings window while it is open; the user may close it with its own buttons at any
+    // time, and the commands then find it gone.
     auto settings = std::make_shared<std::unique_ptr<SettingsWindow>>();
+    auto openWindow = [settings]() -> SettingsWindow* {
+        if (*settings && !(*settings)->IsOpen()) {
+            if (::IsWindow((*settings)->GetSafeHwnd()))
+                (*settings)->DestroyWindow();
+            settings->reset();
+        }
+        return settings->get();
+    };
     session.Add("settings-open", {"settings-open", "opens the host's settings window; each plug-in adds its page",
-                                  [&host, settings](const CommandLine&) -> Result {
-                                      if (*settings)
+                                  [&host, settings, openWindow](const CommandLine&) -> Result {
+                                      if (openWindow())
                                           return "the settings window is open already";
-                                      *settings = std::make_unique<SettingsWindow>();
-                                      SettingsWindow& window = **settings;
-                                      if (!window.Open())
+                                      *settings = std::make_unique<SettingsWindow>(host);
+                                      if (!(*settings)->Open())
                                           return "cannot open the settings window";
-                                      for (auto& plugin : host.Plugins()) {
-                                          CMapStringToString map = host.GetWorld().CurrentGameMap();
-                                          map["TreeCtrl"] = std::to_string(reinterpret_cast<intptr_t>(&window.Tree())).c_str();
-                                          map["Item"] = std::to_string(reinterpret_cast<intptr_t>(window.PluginsItem())).c_str();
-                                          host.Call(*plugin, &EntryPoints::CreateConfig, map);
-                                      }
-                                      for (const auto& page : window.Pages())
+                                      for (const auto& page : (*settings)->Pages())
                                           host.Out() << "settings page: " << page.name << '\n';
                                       return std::nullopt;
                                   }});
     session.Add("settings-page", {"settings-page NAME", "shows a page of the settings window",
-                                  [settings](const CommandLine& c) -> Result {
-                                      if (!*settings)
+                                  [openWindow](const CommandLine& c) -> Result {
+                                      SettingsWindow* window = openWindow();
+                                      if (!window)
                                           return "the settings window is not open";
-                                      if (c.words.size() != 1 || !(*settings)->ShowPage(c.words[0]))
+                                      if (c.words.size() != 1 || !window->ShowPage(c.words[0]))
                                           return "no such settings page";
                                       return std::nullopt;
                                   }});
-    session.Add("settings-ok", {"settings-ok", "confirms the settings window: the pages store their controls, then each plug-in gets OnOK",
-                                [&host, settings](const CommandLine&) -> Result {
-                                    if (!*settings)
-                                        return "the settings window is not open";
-                                    host.Idle();
-                                    const std::string refused = (*settings)->StorePages();
-                                    if (!refused.empty()) {
-                                        host.Out() << "host: the page " << refused << " refused its values; the window stays open\n";
-                                        return std::nullopt;
-                                    }
-                                    for (auto& plugin : host.Plugins()) {
-                                        CMapStringToString map = host.GetWorld().CurrentGameMap();
-                                        host.Call(*plugin, &EntryPoints::OnOK, map);
-                                    }
-                                    (*settings)->DestroyWindow();
-                                    settings->reset();
-                                    return std::nullopt;
-                                }});
-    session.Add("settings-cancel", {"settings-cancel", "closes the settings window without storing anything",
-                                    [settings](const CommandLine&) -> Result {
-                                        if (!*settings)
-                                            return "the settings window is not open";
-                                        (*settings)->DestroyWindow();
-                                        settings->reset();
-                                        return std::nullopt;
-                                    }});
+    // The buttons, as the user clicks them.
+    const std::tuple<const char*, const char*, UINT> buttons[] = {
+        {"settings-ok", "clicks OK in the settings window: the pages store their controls, each plug-in gets OnOK, and the window closes "
+                        "(it stays open when a page refuses its values)", IDOK},
+        {"settings-apply", "clicks Apply in the settings window: as OK, but the window stays open", ID_APPLY_NOW},
+        {"settings-cancel", "clicks Cancel in the settings window: it closes without storing anything", IDCANCEL},
+    };
+    for (const auto& [name, help, id] : buttons) {
+        session.Add(name, {name, help, [&host, openWindow, id = id](const CommandLine&) -> Result {
+                               SettingsWindow* window = openWindow();
+                               if (!window)
+                                   return "the settings window is not open";
+                               // Queued input (a value typed into a page) comes first.
+                               host.Idle();
+                               if (!openWindow())
+                                   return "the settings window is not open";
+                               platform::Automation::Instance().ClickButton(int(id), window->GetSafeHwnd());
+                               return std::nullopt;
+                           }});
+    }
 }
 
 } // namespace refhost

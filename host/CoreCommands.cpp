@@ -26,6 +26,12 @@ void AddCoreCommands(Session& session)
     Host& host = session.GetHost();
     session.Add("plugins", {"plugins", "lists the loaded plug-ins with their about entries and registration entries",
                             [&host](const CommandLine&) {
+                                if (host.Plugins().empty()) {
+                                    std::string folders;
+                                    for (const std::string& folder : host.PluginFolders())
+                                        folders += (folders.empty() ? "" : ", ") + folder;
+                                    host.Out() << "no plug-ins loaded; refhost looked in " << folders << '\n';
+                                }
                                 for (auto& plugin : host.Plugins())
                                     printPlugin(host, *plugin);
                                 return std::optional<std::string>();

@@ -87,7 +87,9 @@ void AddGameCommands(Session& session)
 {
     Host& host = session.GetHost();
     World& world = host.GetWorld();
-    session.Add("load-games", {"load-games FILE", "reads the host's games from a game data file (relative to the script)",
+    session.Add("load-games", {"load-games FILE", "reads the host's games from a game data file: lines game NAME OWN-RACE TURN, race NAME ..., "
+                                             "planet NUMBER key=value ..., fromto FROM TO (docs/refhost.md); a relative FILE is taken from the "
+                                             "script's folder, or at the prompt from the folder refhost was started in",
                                [&host, &session](const CommandLine& c) -> Result {
                                    if (c.words.size() != 1)
                                        return "usage: load-games FILE";

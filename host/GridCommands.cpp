@@ -94,6 +94,10 @@ std::string DescribeCell(const GridCellQuery& cell)
     return text;
 }
 
+// The names keyCode knows, for help and errors.
+constexpr const char* kKeyNames =
+    "enter, esc, tab, up, down, left, right, home, end, pageup, pagedown, delete, backspace, insert, space, a letter or a digit";
+
 int keyCode(const std::string& name)
 {
     const std::pair<const char*, int> keys[] = {
@@ -252,14 +256,16 @@ void AddGridCommands(Session& session)
                              Automation::Instance().Type(c.words[0]);
                              return std::nullopt;
                          }});
-    session.Add("key", {"key NAME [shift] [ctrl]",
-                        "presses a key in the window that has the keyboard focus: enter, esc, tab, up, down, left, right, home, "
-                        "end, pageup, pagedown, delete, backspace, insert, space, a letter or a digit",
+    session.Add("key", {"key NAME [shift] [ctrl]", std::string("presses a key in the window that has the keyboard focus: ") + kKeyNames,
                         [](const CommandLine& c) -> Result {
-                            const auto modifiers = modifiersOf(c.words, 1);
-                            if (c.words.empty() || !modifiers || !keyCode(c.words[0]))
+                            if (c.words.empty())
                                 return "usage: key NAME [shift] [ctrl]";
-                            Automation::Instance().Key(keyCode(c.words[0]), *modifiers);
+                            if (!keyCode(c.words[0]))
+                                return "unknown key '" + c.words[0] + "'; the keys are " + kKeyNames;
+                            for (std::size_t i = 1; i < c.words.size(); ++i)
+                                if (!modifiersOf({c.words[i]}, 0))
+                                    return "unknown modifier '" + c.words[i] + "'; the modifiers are shift and ctrl";
+                            Automation::Instance().Key(keyCode(c.words[0]), *modifiersOf(c.words, 1));
                             return std::nullopt;
                         }});
     session.Add("edit", {"edit copy|cut|paste|select-all", "runs an Edit command in the active window, when it is enabled",

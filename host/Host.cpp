@@ -77,19 +77,40 @@ std::optional<std::string> Host::Start(const Options& options)
     m_settings = std::move(settings);
     m_trace = options.trace;
     CreateMainFrame();
-    const std::string folder = options.pluginFolder.empty() ? "PLUGINS" : options.pluginFolder;
-    PluginFolderListing listing = ListPluginFolder(folder);
-    if (listing.problem)
-        return listing.problem;
-    LoadPlugins(listing.folder);
+    // A plug-in folder given on the command line is the only one. Otherwise the home's own
+    // plug-ins come first and the installed ones after them, so that a plug-in the user put in
+    // the home takes the place of the installed one of the same file name. A folder that cannot
+    // be listed ends the start, with its reason; the installed folder is looked at only when it
+    // is there.
+    std::vector<std::string> folders;
+    if (!options.pluginFolder.empty()) {
+        folders = {options.pluginFolder};
+    } else {
+        folders = {"PLUGINS"};
+        if (!options.installedPluginFolder.empty() && fs::is_directory(options.installedPluginFolder, error))
+            folders.push_back(options.installedPluginFolder);
+    }
+    std::vector<PluginFolder> listings;
+    for (const std::string& folder : folders) {
+        PluginFolderListing listing = ListPluginFolder(folder);
+        if (listing.problem)
+            return listing.problem;
+        listings.push_back(std::move(listing.folder));
+        m_pluginFolders.push_back(fs::absolute(folder, error).string());
+    }
+    std::set<std::string> taken;
+    for (const PluginFolder& folder : listings)
+        LoadPlugins(folder, taken);
     return std::nullopt;
 }
 
 // Each file that cannot be a plug-in is reported with its reason; the session goes on with the
-// plug-ins that loaded.
-void Host::LoadPlugins(const PluginFolder& folder)
+// plug-ins that loaded. A file name met in an earlier folder is passed over.
+void Host::LoadPlugins(const PluginFolder& folder, std::set<std::string>& taken)
 {
     for (const auto& [file, listed] : folder.entries) {
+        if (!taken.insert(fs::path(file).filename().string()).second)
+            continue;
         if (listed) {
             m_err << "refhost: " << file << ": " << *listed << '\n';
             continue;

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,7 +22,8 @@ struct PluginFolder;
 
 struct Options {
     std::string home;          // folder the host runs in; empty: the current directory
-    std::string pluginFolder;  // empty: PLUGINS under the home folder
+    std::string pluginFolder;  // empty: PLUGINS under the home folder, then installedPluginFolder
+    std::string installedPluginFolder;  // searched after the home's PLUGINS; none when empty
     bool trace = false;        // trace from the start, loading and initialising included
     SettingsStore::WriteFunction settingsWrite;  // how the settings reach the disk; none: write(2)
 };
@@ -75,6 +77,8 @@ public:
     // What the user sees meanwhile (message boxes, dialogs that end) is printed as it happens.
     void Idle();
     std::vector<std::unique_ptr<Plugin>>& Plugins() { return m_plugins; }
+    // The folders that plug-ins were looked for in, in search order, as absolute paths.
+    const std::vector<std::string>& PluginFolders() const { return m_pluginFolders; }
     Plugin* FindPlugin(const std::string& name);
     std::ostream& Out() { return m_out; }
     // A problem met by queued input after its command had ended; the command running then
@@ -88,7 +92,9 @@ public:
     static void Callback(CMapStringToString* request);
 
 private:
-    void LoadPlugins(const PluginFolder& folder);
+    // Loads the plug-ins of a folder in name order, but none whose file name is in `taken`;
+    // adds the names it met to `taken`.
+    void LoadPlugins(const PluginFolder& folder, std::set<std::string>& taken);
     void InitializePlugin(Plugin& plugin);
     void ServeRegistry();
     void ServeGames();
@@ -104,6 +110,7 @@ private:
     World m_world;
     CMDIFrameWnd* m_mainFrame = nullptr;
     std::vector<std::unique_ptr<Plugin>> m_plugins;
+    std::vector<std::string> m_pluginFolders;
     std::map<std::string, HostFunction> m_functions;
     bool m_stopped = false;
     bool m_frameClosed = false;

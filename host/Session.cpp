@@ -21,6 +21,10 @@ namespace refhost {
 
 namespace {
 
+constexpr const char* kEndingMessage =
+    "this error ends the session: a script, or commands piped or redirected to refhost, stop at their first error "
+    "(typed at a terminal, the session would go on)";
+
 std::string trim(const std::string& text)
 {
     const auto first = text.find_first_not_of(" \t\r\n");
@@ -71,7 +75,7 @@ Session::Session(Host& host) : m_host(host)
 
 bool Session::Ending() const
 {
-    return m_quit || m_host.QuitRequested() || Signals::Received() != 0 || (m_live && m_live->Gone());
+    return m_quit || m_failed || m_host.QuitRequested() || Signals::Received() != 0 || (m_live && m_live->Gone());
 }
 
 std::string Session::Resolve(const std::string& path) const
@@ -86,6 +90,8 @@ void Session::PrintHelp()
 {
     for (const auto& [name, command] : m_commands)
         m_host.Out() << "  " << command.usage << "\n      " << command.help << '\n';
+    m_host.Out() << "An error in a command typed at a terminal is reported and the session goes on; in a script, or in\n"
+                    "commands piped or redirected to refhost, the first error ends the session (exit status 1).\n";
 }
 
 std::string CommandLine::TextAfterWords(std::size_t count) const
@@ -163,19 +169,23 @@ void Session::ReadPrompt(int input)
         const int number = ++m_lineNumber;
         if (number == 1)
             DropByteOrderMark(line);
-        if (auto problem = RunLine(line, number)) {
-            m_host.Out().flush();
-            m_host.Err() << "refhost: stdin:" << number << ": " << *problem << '\n';
+        if (auto problem = RunLine(line, number); problem && ReportError("stdin", number, *problem, m_interactive)) {
+            m_failed = true;
+            // A dialog that waits for the person gives up, as with quit.
+            if (m_running > 0)
+                PostQuitMessage(0);
+            return;
         }
-        m_host.Out() << (m_inputEnded || Ending() ? "" : "refhost> ") << std::flush;
+        m_host.Out() << (m_inputEnded || Ending() || !m_interactive ? "" : "refhost> ") << std::flush;
     }
 }
 
-void Session::BeginLive(platform::DisplayBackend& display, int input)
+void Session::BeginLive(platform::DisplayBackend& display, int input, bool interactive)
 {
     if (m_live)
         return;
     m_live = &display;
+    m_interactive = interactive;
     display.Watch(input, [this, input] { ReadPrompt(input); });
     display.Watch(Signals::Descriptor(), [this] {
         Signals::Drain();
@@ -184,10 +194,11 @@ void Session::BeginLive(platform::DisplayBackend& display, int input)
     });
 }
 
-int Session::RunLive(platform::DisplayBackend& display, int input)
+int Session::RunLive(platform::DisplayBackend& display, int input, bool interactive)
 {
-    BeginLive(display, input);
-    m_host.Out() << "refhost> " << std::flush;
+    BeginLive(display, input, interactive);
+    if (interactive)
+        m_host.Out() << "refhost> " << std::flush;
     // Lines that came while a script ran come first.
     if (m_pending.find('\n') != std::string::npos)
         ReadPrompt(-1);
@@ -203,12 +214,11 @@ int Session::RunLive(platform::DisplayBackend& display, int input)
     // A quit given while a dialog was up ended its loop; the request is spent.
     MSG spent;
     PeekMessage(&spent, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
-    return display.Gone() ? kDisplayLost : 0;
+    return display.Gone() ? kDisplayLost : m_failed ? 1 : 0;
 }
 
 int Session::Run(std::istream& in, const std::string& source, bool interactive)
 {
-    int status = 0;
     std::string line;
     for (int number = 1; !Ending(); ++number) {
         if (interactive)
@@ -217,17 +227,22 @@ int Session::Run(std::istream& in, const std::string& source, bool interactive)
             break;
         if (number == 1)
             DropByteOrderMark(line);
-        auto problem = RunLine(line, number);
-        if (problem) {
-            m_host.Out().flush();
-            m_host.Err() << "refhost: " << source << ':' << number << ": " << *problem << '\n';
-            if (!interactive)
-                return 1;
-            status = 1;
-        }
+        if (auto problem = RunLine(line, number); problem && ReportError(source, number, *problem, interactive))
+            return 1;
         m_host.Out().flush();
     }
-    return interactive ? 0 : status;
+    return 0;
+}
+
+bool Session::ReportError(const std::string& source, int number, const std::string& problem, bool interactive)
+{
+    m_host.Out().flush();
+    m_host.Err() << "refhost: " << source << ':' << number << ": " << problem << '\n';
+    // Commands that nobody watches as they run would go on from a state the script did not
+    // expect; a person at the terminal sees the error and types the next command.
+    if (!interactive)
+        m_host.Err() << "refhost: " << kEndingMessage << '\n';
+    return !interactive;
 }
 
 } // namespace refhost

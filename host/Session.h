@@ -43,22 +43,24 @@ public:
     explicit Session(Host& host);
 
     void Add(const std::string& name, Command command);
-    // Runs the lines of `in`; `source` names them in errors. In a script the first error ends
-    // the session; at the prompt it is reported and the session goes on. Returns the exit status:
-    // 1 when a script ended on an error, else 0.
+    // Runs the lines of `in`; `source` names them in errors. Lines typed at a terminal
+    // (`interactive`) are answered at a prompt, and an error among them is reported and the
+    // session goes on. Lines that nobody types as they run (a script, a pipe, a file) end the
+    // session at their first error, which says so. Returns the exit status: 1 when an error
+    // ended the session, else 0.
     int Run(std::istream& in, const std::string& source, bool interactive);
-    // Runs the lines typed on standard input while the windows are live on a display: one wait
-    // serves both, so the windows take the person's input between commands, and the prompt
-    // stays open while a dialog or message box waits for the person (the commands that only
-    // look, and quit, run then). Ends at the end of the input, on quit, when the main frame is
-    // closed, on a signal or when the display goes; the exit status as Run's at the prompt,
+    // Runs the lines of standard input while the windows are live on a display: one wait serves
+    // both, so the windows take the person's input between commands, and the prompt stays open
+    // while a dialog or message box waits for the person (the commands that only look, and
+    // quit, run then). Ends at the end of the input, on quit, when the main frame is closed, on
+    // a signal, when the display goes, or as Run does at an error; the exit status as Run's,
     // kDisplayLost when the display went.
-    int RunLive(platform::DisplayBackend& display, int input);
+    int RunLive(platform::DisplayBackend& display, int input, bool interactive);
     // Starts taking the prompt's lines and signals from the display's wait, so that a script run
     // before RunLive already has them while its dialogs wait for the person.
-    void BeginLive(platform::DisplayBackend& display, int input);
-    // The session is to end: quit was given, the main frame was closed, a signal came or the
-    // live display went away.
+    void BeginLive(platform::DisplayBackend& display, int input, bool interactive);
+    // The session is to end: quit was given, the main frame was closed, a signal came, the live
+    // display went away or an error ended the input.
     bool Ending() const;
     bool QuitRequested() const { return m_quit; }
     static constexpr int kDisplayLost = 3;
@@ -74,6 +76,8 @@ private:
     std::optional<std::string> RunLine(const std::string& line, int number);
     // Reads what arrived at the prompt of a live session and runs the lines it completes.
     void ReadPrompt(int input);
+    // Tells of a line's error; true when the error ends the session.
+    bool ReportError(const std::string& source, int number, const std::string& problem, bool interactive);
     void PrintHelp();
 
     Host& m_host;
@@ -85,6 +89,8 @@ private:
     std::string m_pending;
     int m_lineNumber = 0;
     bool m_inputEnded = false;
+    bool m_interactive = true;
+    bool m_failed = false;    // an error ended the live input
     platform::DisplayBackend* m_live = nullptr;
 };
 

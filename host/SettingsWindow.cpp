@@ -1,6 +1,9 @@
 #include "SettingsWindow.h"
 
-#include "platform/framework/Dialog.h"
+#include <ostream>
+
+#include "Host.h"
+#include "platform/framework/FrameworkIds.h"
 #include "platform/win/WinApi.h"
 
 namespace refhost {
@@ -8,20 +11,48 @@ namespace refhost {
 namespace {
 
 constexpr int kTreeId = 100;
-constexpr int kTreeWidth = 150;
-const CRect kWindowRect(80, 60, 80 + 560, 60 + 360);
+
+// In dialog units of the classic dialog font: the tree on the left, the pages beside it, and the
+// buttons under both.
+platform::DialogTemplate windowTemplate()
+{
+    const DWORD control = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+    return platform::DialogTemplate(
+        "Settings", 53, 37, 370, 210, WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+        {
+            {"SysTreeView32", "", kTreeId, 4, 4, 100, 180, control | WS_BORDER | TVS_HASLINES | TVS_SHOWSELALWAYS},
+            {"Button", "OK", IDOK, 202, 191, 50, 14, control | BS_DEFPUSHBUTTON},
+            {"Button", "Cancel", IDCANCEL, 256, 191, 50, 14, control | BS_PUSHBUTTON},
+            {"Button", "Apply", ID_APPLY_NOW, 310, 191, 50, 14, control | BS_PUSHBUTTON},
+        });
+}
 
 } // namespace
 
+SettingsWindow::SettingsWindow(Host& host) : m_host(host) {}
+
 BOOL SettingsWindow::Open()
 {
-    if (!CreateEx(0, AfxRegisterWndClass(0), "Settings", WS_POPUP | WS_CAPTION | WS_BORDER | WS_VISIBLE | WS_CLIPCHILDREN,
-                  kWindowRect, nullptr, 0))
+    if (!CreateIndirect(windowTemplate()))
         return FALSE;
-    CRect client;
-    GetClientRect(&client);
-    m_tree.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_HASLINES | TVS_SHOWSELALWAYS,
-                  CRect(0, 0, kTreeWidth, client.Height()), this, kTreeId);
+    for (auto& plugin : m_host.Plugins()) {
+        CMapStringToString map = m_host.GetWorld().CurrentGameMap();
+        map["TreeCtrl"] = std::to_string(reinterpret_cast<intptr_t>(&m_tree)).c_str();
+        map["Item"] = std::to_string(reinterpret_cast<intptr_t>(m_plugins)).c_str();
+        m_host.Call(*plugin, &EntryPoints::CreateConfig, map);
+    }
+    return IsOpen();
+}
+
+void SettingsWindow::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, kTreeId, m_tree);
+}
+
+BOOL SettingsWindow::OnInitDialog()
+{
+    CDialog::OnInitDialog();
     m_plugins = m_tree.InsertItem("Plug-ins");
     return TRUE;
 }
@@ -46,10 +77,54 @@ std::string SettingsWindow::StorePages()
 {
     for (const Page& page : Pages()) {
         auto* dialog = dynamic_cast<CDialog*>(page.window);
-        if (dialog && !dialog->UpdateData(TRUE))
+        if (dialog && ::IsWindow(dialog->GetSafeHwnd()) && !dialog->UpdateData(TRUE))
             return page.name;
     }
     return {};
+}
+
+BOOL SettingsWindow::Apply()
+{
+    const std::string refused = StorePages();
+    if (!refused.empty()) {
+        m_host.Out() << "host: the page " << refused << " refused its values; the window stays open\n";
+        return FALSE;
+    }
+    for (auto& plugin : m_host.Plugins()) {
+        CMapStringToString map = m_host.GetWorld().CurrentGameMap();
+        m_host.Call(*plugin, &EntryPoints::OnOK, map);
+    }
+    return TRUE;
+}
+
+void SettingsWindow::OnOK()
+{
+    if (Apply())
+        Close();
+}
+
+// The focus goes to Cancel first, as a click on it moves it there, so that a page whose field
+// holds a value it would refuse does not check it on the way out.
+void SettingsWindow::OnCancel()
+{
+    if (CWnd* cancel = GetDlgItem(IDCANCEL))
+        cancel->SetFocus();
+    Close();
+}
+
+void SettingsWindow::Close()
+{
+    ShowWindow(SW_HIDE);
+    DestroyWindow();
+}
+
+BOOL SettingsWindow::OnCommandNotify(UINT id, UINT code)
+{
+    if (id == ID_APPLY_NOW && code == BN_CLICKED) {
+        Apply();
+        return TRUE;
+    }
+    return CDialog::OnCommandNotify(id, code);
 }
 
 BOOL SettingsWindow::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
@@ -57,20 +132,21 @@ BOOL SettingsWindow::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
     const auto* header = reinterpret_cast<const NMHDR*>(lParam);
     if (header && header->idFrom == kTreeId && header->code == TVN_SELCHANGED)
         ShowSelected();
-    return CWnd::OnNotify(wParam, lParam, result);
+    return CDialog::OnNotify(wParam, lParam, result);
 }
 
 void SettingsWindow::ShowSelected()
 {
     const HTREEITEM selected = m_tree.GetSelectedItem();
-    CRect client;
-    GetClientRect(&client);
+    CRect tree;
+    m_tree.GetWindowRect(&tree);
+    ScreenToClient(&tree);
     for (const Page& page : Pages()) {
         if (!page.window || !::IsWindow(page.window->GetSafeHwnd()))
             continue;
         const bool shown = selected && reinterpret_cast<CWnd*>(m_tree.GetItemData(selected)) == page.window;
         if (shown)
-            page.window->SetWindowPos(nullptr, kTreeWidth + 4, 4, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+            page.window->SetWindowPos(nullptr, tree.right + 4, tree.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
         page.window->ShowWindow(shown ? SW_SHOW : SW_HIDE);
     }
 }

@@ -117,7 +117,8 @@ Result QueueLook(Host& host, const CommandLine& c)
 void AddWindowCommands(Session& session)
 {
     Host& host = session.GetHost();
-    session.Add("active-window", {"active-window", "prints the title of the active document window",
+    session.Add("active-window", {"active-window", "prints the title and the size of the active document window: the whole window's width x height, "
+                                                                  "frame and caption included, as resize-window sets it",
                                   [&host](const CommandLine&) -> Result {
                                       CMDIFrameWnd* frame = host.MainFrame();
                                       CMDIChildWnd* window = frame ? frame->MDIGetActive() : nullptr;
@@ -165,12 +166,13 @@ void AddWindowCommands(Session& session)
                                 printWindows(host);
                                 return std::nullopt;
                             }});
-    session.Add("close-window", {"close-window TITLE", "asks the first window in the main frame whose title holds TITLE to close",
+    session.Add("close-window", {"close-window TITLE", "asks the first window whose title holds TITLE to close, as its close box does: "
+                                                       "a window in the main frame, else one elsewhere on the screen (the settings window)",
                                  [&host](const CommandLine& c) -> Result {
-                                     HWND hwnd = c.words.size() == 1 ? findWindow(documentWindows(host), c.words[0]) : nullptr;
+                                     HWND hwnd = c.words.size() == 1 ? findWindow(allWindows(host), c.words[0]) : nullptr;
                                      if (!hwnd)
-                                         return "no window in the main frame whose title holds that";
-                                     ::PostMessage(hwnd, WM_CLOSE, 0, 0);
+                                         return "no window whose title holds that";
+                                     ::PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
                                      return std::nullopt;
                                  }});
     session.Add("screenshot", {"screenshot FILE [TITLE]", "writes a PNG (FILE from the host folder) of the main frame, or of the window whose title holds TITLE",

@@ -1,23 +1,23 @@
 // refhost: the reference host of the plug-ins.
 //
-//   refhost [--home DIR] [--plugins DIR] [--trace] [--display [:N]] [SCRIPT]
+//   refhost [--home DIR] [--plugins DIR] [--trace] [--display[=NAME]] [SCRIPT]
 //
-// Runs in DIR (default: the current directory), loads every plug-in of the plug-in folder
-// (default: PLUGINS in that directory), then runs SCRIPT or reads commands typed at the prompt.
-// --trace traces the host protocol from the start, as the command "trace on" does later.
-// --display shows the windows on an X display (DISPLAY, or the one named) and takes the mouse and
-// keyboard there; after a script the session goes on at the prompt until quit.
+// Runs in DIR (default: the XDG data home's refhost folder), loads every plug-in of the plug-in
+// folder (default: PLUGINS in that folder, then the installed plug-in folder), then runs SCRIPT
+// or reads commands typed at the prompt. ProgramOptions.h reads the command line; --help says
+// what each option does.
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "Host.h"
+#include "ProgramOptions.h"
 #include "Session.h"
 #include "Signals.h"
 #include "platform/display/X11Display.h"
@@ -28,32 +28,27 @@ namespace {
 // The host's application object: the plug-ins' windows open in its main frame.
 CWinApp hostApplication("refhost");
 
-int usage()
-{
-    std::cerr << "usage: refhost [--home DIR] [--plugins DIR] [--trace] [--display [:N]] [SCRIPT]\n";
-    return 2;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    refhost::Options options;
-    std::optional<std::string> displayName;
-    std::string script;
-    std::string scriptShown;  // the script as the user named it, for messages
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if ((arg == "--home" || arg == "--plugins") && i + 1 < argc)
-            (arg == "--home" ? options.home : options.pluginFolder) = argv[++i];
-        else if (arg == "--trace")
-            options.trace = true;
-        else if (arg == "--display")
-            displayName = i + 1 < argc && argv[i + 1][0] == ':' ? argv[++i] : "";
-        else if (arg == "--help" || arg == "-h" || (!arg.empty() && arg[0] == '-') || !script.empty())
-            return usage();
-        else
-            script = scriptShown = arg;
+    std::vector<std::string> arguments(argv, argv + argc);
+    refhost::ProgramOptions parsed = refhost::ParseProgramOptions(arguments);
+    switch (parsed.action) {
+    case refhost::ProgramOptions::Action::ShowHelp: std::cout << refhost::HelpText(); return 0;
+    case refhost::ProgramOptions::Action::ShowVersion: std::cout << refhost::VersionText() << '\n'; return 0;
+    case refhost::ProgramOptions::Action::Refuse:
+        std::cerr << "refhost: " << parsed.problem << '\n' << refhost::UsageText() << '\n';
+        return 2;
+    case refhost::ProgramOptions::Action::Run: break;
+    }
+    refhost::Options& options = parsed.host;
+    const std::optional<std::string>& displayName = parsed.display;
+    std::string script = parsed.script;
+    const std::string scriptShown = script;  // the script as the user named it, for messages
+    if (auto problem = refhost::CompleteProgramOptions(parsed)) {
+        std::cerr << "refhost: " << *problem << '\n';
+        return 2;
     }
     // Paths on the command line are meant from where the user stands, not from the home folder.
     std::error_code error;
@@ -99,12 +94,12 @@ int main(int argc, char** argv)
     refhost::AddDisplayCommands(session, display.get());
     refhost::Signals::Install();
     if (display)
-        session.BeginLive(*display, STDIN_FILENO);
+        session.BeginLive(*display, STDIN_FILENO, isatty(STDIN_FILENO));
     int status = 0;
     if (!script.empty())
         status = session.Run(file, scriptShown, false);
     if (display && status == 0 && !session.Ending())
-        status = session.RunLive(*display, STDIN_FILENO);
+        status = session.RunLive(*display, STDIN_FILENO, isatty(STDIN_FILENO));
     else if (script.empty())
         status = session.Run(std::cin, "stdin", isatty(STDIN_FILENO));
     // However the session ends, the plug-ins are told and the settings saved.

@@ -3,10 +3,11 @@
 # arguments, those instead (the live check's X server and tools).
 set -euo pipefail
 
-# pkg-config and libcairo2-dev: printed pages as PDF; libx11-dev: windows on a real X display.
+# pkg-config and libcairo2-dev: printed pages as PDF; libx11-dev: windows on a real X display;
+# dpkg-dev and file: cpack's Debian package, which the installation test makes.
 build_packages=(cmake ninja-build g++ clang libclang-rt-14-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
           libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core fonts-wine pkg-config libcairo2-dev
-          libx11-dev)
+          libx11-dev dpkg-dev file)
 if (($#)); then packages=("$@"); else packages=("${build_packages[@]}"); fi
 missing=()
 for p in "${packages[@]}"; do

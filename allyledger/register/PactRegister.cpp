@@ -128,10 +128,21 @@ void CPactRegister::GetExpiryWarnings(LPCTSTR owner, int turn, int threshold, CS
         lines.Add(warning.line);
         if (conditionLines == ConditionLines::Omit)
             continue;
-        if (warning.conditions.IsEmpty())
+        // A condition the dictionary has no text for is named by its abbreviation, so that no
+        // line stands with nothing after its sign; an empty abbreviation names nothing.
+        bool named = false;
+        while (!warning.conditions.IsEmpty()) {
+            const int separator = warning.conditions.Find(kConditionSeparator);
+            const CString abbreviation = separator < 0 ? warning.conditions : warning.conditions.Left(separator);
+            const CString text = PopCondition(warning.conditions);
+            const CString& shown = text.IsEmpty() ? abbreviation : text;
+            if (shown.IsEmpty())
+                continue;
+            lines.Add(kConditionLinePrefix + shown);
+            named = true;
+        }
+        if (!named)
             lines.Add(kNoConditionsLine);
-        while (!warning.conditions.IsEmpty())
-            lines.Add(kConditionLinePrefix + PopCondition(warning.conditions));
     }
 }
 

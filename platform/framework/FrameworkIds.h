@@ -22,6 +22,8 @@
 #define ID_WINDOW_CASCADE 0xE132
 #define ID_WINDOW_TILE_HORZ 0xE133
 #define ID_APP_EXIT 0xE141
+// The Apply button of a property sheet, beside OK (IDOK) and Cancel (IDCANCEL).
+#define ID_APPLY_NOW 0x3021
 
 // String resources: the application's title.
 #define AFX_IDS_APP_TITLE 0xE000

@@ -59,6 +59,10 @@ PLATFORM_API BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement);
 PLATFORM_API BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement);
 PLATFORM_API BOOL GetWindowRect(HWND hwnd, LPRECT rect);
 PLATFORM_API BOOL GetClientRect(HWND hwnd, LPRECT rect);
+// Grows a client rectangle into the rectangle of a window of that style around it: frame, client
+// edge and caption (a menu bar when `menu` is set). Scroll bars are not counted, as with the
+// classic call.
+PLATFORM_API BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle);
 PLATFORM_API BOOL ClientToScreen(HWND hwnd, LPPOINT point);
 PLATFORM_API BOOL ScreenToClient(HWND hwnd, LPPOINT point);
 PLATFORM_API int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count);

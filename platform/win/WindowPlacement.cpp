@@ -235,6 +235,18 @@ BOOL GetWindowRect(HWND hwnd, LPRECT rect)
     return TRUE;
 }
 
+BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle)
+{
+    if (!rect)
+        return FALSE;
+    const int side = platform::FrameThickness(style, exStyle) + platform::EdgeThickness(exStyle);
+    rect->left -= side;
+    rect->right += side;
+    rect->top -= side + platform::CaptionHeight(style, exStyle) + (menu ? GetSystemMetrics(SM_CYMENU) : 0);
+    rect->bottom += side;
+    return TRUE;
+}
+
 BOOL GetClientRect(HWND hwnd, LPRECT rect)
 {
     if (!rect)

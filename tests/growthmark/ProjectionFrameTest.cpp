@@ -6,7 +6,10 @@
 
 using namespace growthmark_test;
 
-TEST(ProjectionFrame, StartsAtTheStoredSizeUnlessNoWindowCouldHaveIt)
+// The stored numbers are the client area's, as the resize notification gave them; the window
+// is made larger by its frame (4 pixels each side) and caption (18), so that it opens at the
+// size the last one was closed with.
+TEST(ProjectionFrame, StartsAtTheStoredClientSizeUnlessNoWindowCouldHaveIt)
 {
     FakeHost host;
     FakeHost::current() = &host;
@@ -18,10 +21,10 @@ TEST(ProjectionFrame, StartsAtTheStoredSizeUnlessNoWindowCouldHaveIt)
         const char* height;
         int cx, cy;  // 0: the size the frame is made with
     } cases[] = {
-        {"640", "480", 640, 480},
-        {"1024", "768", 1024, 768},
+        {"640", "480", 648, 506},
+        {"1024", "768", 1032, 794},
         {"2147483648", "99999999999999999999", 0, 0},
-        {"1025", "300", 0, 300},
+        {"1025", "300", 0, 326},
     };
     for (const auto& c : cases) {
         host.answer = [&c](const Entries& request) -> Entries {
@@ -31,6 +34,7 @@ TEST(ProjectionFrame, StartsAtTheStoredSizeUnlessNoWindowCouldHaveIt)
         };
         CFrame frame;
         CREATESTRUCT cs{};
+        cs.style = WS_OVERLAPPEDWINDOW;
         cs.cx = 0;
         cs.cy = 0;
         frame.PreCreateWindow(cs);

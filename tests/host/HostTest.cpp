@@ -111,8 +111,8 @@ TEST_F(HostTest, AFullDiskIsReportedOnceAndTheSettingsAreSavedWhenThereIsRoomAga
     EXPECT_EQ(m_err.str(), "refhost: closing without saving the settings in refhost.settings: No space left on device\n");
 }
 
-// Bad words in commands: in a script the first ends the session with status 1; at the prompt
-// each is reported with its line and the session goes on.
+// Bad words in commands: in a script the first ends the session with status 1, and says that
+// it does; at a terminal each is reported with its line and the session goes on.
 TEST_F(HostTest, ABadCommandEndsAScriptButNotASessionAtThePrompt)
 {
     std::ofstream(m_home / "games.txt") << "game Nova Reds 10\nrace Reds Krell\nfromto Krell Reds\n";
@@ -139,7 +139,12 @@ TEST_F(HostTest, ABadCommandEndsAScriptButNotASessionAtThePrompt)
         const int status = session.Run(in, "in", interactive);
         host.Stop();
         EXPECT_EQ(status, interactive ? 0 : 1);
-        EXPECT_EQ(err.str(), interactive ? errors : errors.substr(0, errors.find('\n') + 1));
+        // The error that ends a session says so.
+        EXPECT_EQ(err.str(), interactive ? errors
+                                         : errors.substr(0, errors.find('\n') + 1) +
+                                               "refhost: this error ends the session: a script, or commands piped or "
+                                               "redirected to refhost, stop at their first error (typed at a terminal, "
+                                               "the session would go on)\n");
         EXPECT_EQ(out.str().find("still here") != std::string::npos, interactive);
     }
 }

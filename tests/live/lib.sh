@@ -7,10 +7,12 @@ set -euo pipefail
 live_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=${BUILD_DIR:-build}
 [[ $build == /* ]] || build="$live_root/$build"
-if [[ ! -x $build/bin/refhost ]]; then
-  echo "live check: $build/bin/refhost is missing; build it first (bash scripts/build.sh, or BUILD_DIR=... for another tree)" >&2
-  exit 1
-fi
+for built in bin/refhost bin/picture_compare PLUGINS/libGrowthmark.so; do
+  if [[ ! -e $build/$built ]]; then
+    echo "live check: $build/$built is missing; build it first with: BUILD_DIR=$build bash scripts/build.sh" >&2
+    exit 2
+  fi
+done
 
 bash "$live_root/scripts/deps.sh" xvfb xdotool x11-apps x11-utils openbox wmctrl xclip >/dev/null
 

@@ -85,7 +85,7 @@ TEST_F(WarningsWindowTest, AReportOpensAWindowOfPactsAboutToExpire)
     EXPECT_EQ(lines, (std::vector<std::string>{"Pact with Vex will expire at the turn 10 (after 0 turns)",
                                                "  \x95 No special conditions",
                                                "Pact with Krell will expire at the turn 12 (after 2 turns)",
-                                               "  \xA7 Non-aggression", "  \xA7 "}));
+                                               "  \xA7 Non-aggression", "  \xA7 X"}));
     // The window is an MDI child of the host's main frame.
     CFrameWnd* frame = frameOf(docs[0]);
     EXPECT_TRUE(::IsChild(mainFrame->GetSafeHwnd(), frame->GetSafeHwnd()));

@@ -129,17 +129,25 @@ TEST(PactRegister, ExpiryWarningsCanNameTheConditions)
     reg.AddPact(kOwner, "Krell", 1, 14, "N/T");
     reg.AddPact(kOwner, "Vex", 1, 12, "");
     reg.AddPact(kOwner, "Zorn", 1, 13, "Q/N");
+    // Conditions the dictionary cannot name: an abbreviation it lacks shows itself, empty ones
+    // show nothing.
+    reg.AddPact(kOwner, "Oomi", 1, 15, "/N/");
+    reg.AddPact(kOwner, "Lith", 1, 15, "/");
     CStringArray lines;
     reg.GetExpiryWarnings(kOwner, 10, 5, lines, CPactRegister::ConditionLines::Include);
     EXPECT_EQ(LinesOf(lines), (Lines{
                                   "Pact with Vex will expire at the turn 12 (after 2 turns)",
                                   "  \x95 No special conditions",
                                   "Pact with Zorn will expire at the turn 13 (after 3 turns)",
-                                  "  \xA7 ",
+                                  "  \xA7 Q",
                                   "  \xA7 No attacks",
                                   "Pact with Krell will expire at the turn 14 (after 4 turns)",
                                   "  \xA7 No attacks",
                                   "  \xA7 Trade routes",
+                                  "Pact with Oomi will expire at the turn 15 (after 5 turns)",
+                                  "  \xA7 No attacks",
+                                  "Pact with Lith will expire at the turn 15 (after 5 turns)",
+                                  "  \x95 No special conditions",
                               }));
 }
 

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/ProgramOptions.h"
+
+namespace {
+
+using refhost::ProgramOptions;
+using Action = ProgramOptions::Action;
+
+std::vector<std::string> argumentsOf(std::vector<std::string> words)
+{
+    words.insert(words.begin(), "refhost");
+    return words;
+}
+
+TEST(ProgramOptions, OptionsInEveryFormTheyAreWrittenIn)
+{
+    const struct {
+        std::vector<std::string> words;
+        std::string home, plugins;
+        bool trace;
+        std::optional<std::string> display;
+        std::string script;
+    } cases[] = {
+        {{}, "", "", false, std::nullopt, ""},
+        {{"--home", "h", "--plugins", "p", "--trace", "s.script"}, "h", "p", true, std::nullopt, "s.script"},
+        {{"--home=h", "--plugins=p"}, "h", "p", false, std::nullopt, ""},
+        {{"s.script", "--trace", "--home", "h"}, "h", "", true, std::nullopt, "s.script"},
+        {{"--display"}, "", "", false, "", ""},
+        {{"--display="}, "", "", false, "", ""},
+        {{"--display=:1"}, "", "", false, ":1", ""},
+        {{"--display", ":1"}, "", "", false, ":1", ""},
+        {{"--display", "host:1.0", "s.script"}, "", "", false, "host:1.0", "s.script"},
+        {{"--display", "s.script"}, "", "", false, "", "s.script"},
+        {{"--display", "--trace"}, "", "", true, "", ""},
+        {{"s.script", "--display", ":2", "--trace"}, "", "", true, ":2", "s.script"},
+        {{"--display", "./x:1"}, "", "", false, "", "./x:1"},
+        {{"--tr", "--disp=:3"}, "", "", true, ":3", ""},
+        {{"--", "--trace"}, "", "", false, std::nullopt, "--trace"},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        for (const auto& word : c.words)
+            shown += word + ' ';
+        const ProgramOptions parsed = refhost::ParseProgramOptions(argumentsOf(c.words));
+        EXPECT_EQ(parsed.action, Action::Run) << shown << parsed.problem;
+        EXPECT_EQ(parsed.host.home, c.home) << shown;
+        EXPECT_EQ(parsed.host.pluginFolder, c.plugins) << shown;
+        EXPECT_EQ(parsed.host.trace, c.trace) << shown;
+        EXPECT_EQ(parsed.display, c.display) << shown;
+        EXPECT_EQ(parsed.script, c.script) << shown;
+    }
+}
+
+TEST(ProgramOptions, HelpVersionAndTheMistakesAreNamed)
+{
+    const struct {
+        std::vector<std::string> words;
+        Action action;
+        std::string problem;
+    } cases[] = {
+        {{"--help"}, Action::ShowHelp, ""},
+        {{"-h"}, Action::ShowHelp, ""},
+        {{"s.script", "--help"}, Action::ShowHelp, ""},
+        {{"--version"}, Action::ShowVersion, ""},
+        {{"--vers"}, Action::ShowVersion, ""},
+        {{"--x"}, Action::Refuse, "unknown option --x"},
+        {{"--x=5"}, Action::Refuse, "unknown option --x"},
+        {{"s.script", "--no-such"}, Action::Refuse, "unknown option --no-such"},
+        {{"-q"}, Action::Refuse, "unknown option -q"},
+        {{"--h"}, Action::Refuse, "option --h is ambiguous (--home, --help)"},
+        {{"--trace=on"}, Action::Refuse, "option --trace takes no value"},
+        {{"--home"}, Action::Refuse, "option --home needs a value (--home DIR)"},
+        {{"a.script", "b.script"}, Action::Refuse, "one script at most: 'a.script' and 'b.script' were given"},
+    };
+    for (const auto& c : cases) {
+        const ProgramOptions parsed = refhost::ParseProgramOptions(argumentsOf(c.words));
+        EXPECT_EQ(parsed.action, c.action) << c.words[0];
+        EXPECT_EQ(parsed.problem, c.problem) << c.words[0];
+    }
+    EXPECT_EQ(refhost::HelpText().rfind(refhost::UsageText() + "\n", 0), 0u);
+    EXPECT_EQ(refhost::VersionText().rfind("refhost ", 0), 0u);
+}
+
+TEST(ProgramOptions, TheDefaultHomeIsTheXdgDataHomesRefhostFolder)
+{
+    const struct {
+        const char* xdgDataHome;
+        const char* home;
+        std::optional<std::string> folder;
+    } cases[] = {
+        {"/data", "/home/u", "/data/refhost"},
+        {nullptr, "/home/u", "/home/u/.local/share/refhost"},
+        {"", "/home/u", "/home/u/.local/share/refhost"},
+        {"relative/data", "/home/u", "/home/u/.local/share/refhost"},
+        {"/data", nullptr, "/data/refhost"},
+        {nullptr, "", std::nullopt},
+        {nullptr, nullptr, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(refhost::DefaultHome(c.xdgDataHome, c.home), c.folder)
+            << (c.xdgDataHome ? c.xdgDataHome : "(unset)") << ", " << (c.home ? c.home : "(unset)");
+}
+
+} // namespace
