@@ -15,7 +15,7 @@ namespace platform {
 struct X11Atoms {
     Atom wmProtocols, wmDeleteWindow, wmTakeFocus, wmClientLeader, wmState;
     Atom netWmPing, netWmPid, netWmName, netWmIconName, utf8String;
-    Atom netWmWindowType, netWmWindowTypeNormal, netWmWindowTypeDialog, netWmWindowTypeTooltip;
+    Atom netWmWindowType, netWmWindowTypeNormal, netWmWindowTypeDialog, netWmWindowTypeTooltip, netWmWindowTypeCombo;
     Atom netWmState, netWmStateModal, netWmStateSkipTaskbar;
     Atom netWmMoveResize, netActiveWindow, netCloseWindow, netSupportingWmCheck, netSupported;
     Atom netWorkArea, netFrameExtents, motifWmHints;

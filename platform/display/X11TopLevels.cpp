@@ -145,7 +145,23 @@ void X11TopLevels::Create(HWND hwnd, Shown& s)
     s.fresh = true;
     if (s.managed)
         Describe(hwnd, s);
+    else
+        DescribePopup(hwnd, s);
     XMapWindow(m_x.display, s.window);
+}
+
+// A popup of our own still tells a desktop (a compositor, say) what it is: the title tip a
+// tooltip, a combo box's list the list of a combo box.
+void X11TopLevels::DescribePopup(HWND hwnd, const Shown& s)
+{
+    char className[64] = {};
+    GetClassName(hwnd, className, sizeof className);
+    const Atom type = std::string(className) == "ComboLBox" ? m_x.atoms.netWmWindowTypeCombo : m_x.atoms.netWmWindowTypeTooltip;
+    XChangeProperty(m_x.display, s.window, m_x.atoms.netWmWindowType, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&type), 1);
+    auto [name, classHintName] = ClassNames();
+    XClassHint classHint{name.data(), classHintName.data()};
+    XSetClassHint(m_x.display, s.window, &classHint);
 }
 
 // What a window manager and a desktop read of a window, set before it is mapped.

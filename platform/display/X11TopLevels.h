@@ -53,6 +53,7 @@ private:
 
     void Create(HWND hwnd, Shown& s);
     void Describe(HWND hwnd, const Shown& s);
+    void DescribePopup(HWND hwnd, const Shown& s);
     void SetSizeHints(HWND hwnd, const Shown& s);
     void SetTitle(Shown& s, const std::string& title);
     bool FollowServer(HWND hwnd, const XConfigureEvent& event);
