@@ -54,7 +54,9 @@ live_start_x() {
 }
 
 # live_refhost HOME-FOLDER [ARGS...]: refhost on the display, from the projection scenario's
-# folder, reading commands from a pipe that stays open while the check talks to it.
+# folder, reading commands from a pipe that stays open while the check talks to it. With
+# LIVE_TERMINAL=1 its input is a terminal (through script(1)) instead, where an error does not
+# end the session.
 live_refhost() {
   local home=$1
   shift
@@ -62,9 +64,16 @@ live_refhost() {
   rm -f "$work/in"
   mkfifo "$work/in"
   : >"$work/out"
-  (cd "$live_root/tests/e2e/projection_window" &&
-    exec "$build/bin/refhost" --display "$display" --home "$home" --plugins "$build/PLUGINS" "$@" \
-      <"$work/in" >"$work/out" 2>"$work/err") &
+  if [[ ${LIVE_TERMINAL:-0} == 1 ]]; then
+    local command
+    printf -v command '%q ' "$build/bin/refhost" --display "$display" --home "$home" --plugins "$build/PLUGINS" "$@"
+    (cd "$live_root/tests/e2e/projection_window" &&
+      exec script -qfec "stty -echo; exec $command 2>$(printf '%q' "$work/err")" /dev/null <"$work/in" >"$work/out") &
+  else
+    (cd "$live_root/tests/e2e/projection_window" &&
+      exec "$build/bin/refhost" --display "$display" --home "$home" --plugins "$build/PLUGINS" "$@" \
+        <"$work/in" >"$work/out" 2>"$work/err") &
+  fi
   refhost_pid=$!
   exec 3>"$work/in"
   marks=0
@@ -76,7 +85,7 @@ run() {
   for command in "$@"; do echo "$command" >&3; done
   echo "echo mark $marks" >&3
   for _ in $(seq 100); do
-    grep -q "^\(refhost> \)*mark $marks$" "$work/out" && return 0
+    grep -q "^\(refhost> \)*mark $marks"$'\r\\?$' "$work/out" && return 0
     sleep 0.1
   done
   echo "live check: refhost did not answer; its output:" >&2
@@ -84,7 +93,7 @@ run() {
   exit 1
 }
 # between M N: what refhost printed between two marks.
-between() { sed -n "/mark $1\$/,/mark $2\$/p" "$work/out" | sed '1d;$d' | sed 's/^\(refhost> \)*//'; }
+between() { tr -d '\r' <"$work/out" | sed -n "/mark $1\$/,/mark $2\$/p" | sed '1d;$d' | sed 's/^\(refhost> \)*//'; }
 # point M N R,C: the screen point of a cell, from "cell R C" run between marks M and N.
 point() { between "$1" "$2" | grep "^cell $3 at" | sed 's/.* at (\([0-9]*\),\([0-9]*\)).*/\1 \2/'; }
 # wait_for SECONDS COMMAND...: runs the command until it succeeds, for at most SECONDS.
