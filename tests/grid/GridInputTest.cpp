@@ -331,6 +331,9 @@ TEST_F(GridInput, APictureOfSelectionFocusAndTheSunkenHeaders)
     Run();
     EXPECT_EQ(grid->SelectionBounds(), CCellBlock(2, 1, 4, 3));
     EXPECT_EQ(grid->FocusCell(), CCellRef(4, 3));
-    EXPECT_EQ(Picture().pixels, FreshPicture().pixels) << "what was repainted cell by cell is the whole picture";
+    // Taken one after the other: the fresh picture repaints everything.
+    const platform::Surface repainted = Picture();
+    const platform::Surface fresh = FreshPicture();
+    EXPECT_EQ(Differences(repainted, fresh), "") << "what was repainted cell by cell is the whole picture";
     Save("selection-and-focus");
 }

@@ -215,7 +215,9 @@ TEST_F(GridOnScreen, ScrollIntoViewFromEverySide)
         EXPECT_TRUE(grid->IsCellShown(c.cell.row, c.cell.col)) << c.what;
         EXPECT_LE(cell.right, client.right) << c.what;
         EXPECT_LE(cell.bottom, client.bottom) << c.what;
-        EXPECT_EQ(Picture().pixels, FreshPicture().pixels) << c.what;
+        const platform::Surface scrolled = Picture();
+        const platform::Surface fresh = FreshPicture();
+        EXPECT_EQ(Differences(scrolled, fresh), "") << c.what;
     }
     // A fixed cell lies before every shown one: bringing it into view scrolls back to the start.
     grid->ScrollIntoView(30, 8);
