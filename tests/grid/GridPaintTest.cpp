@@ -205,9 +205,12 @@ TEST_F(GridOnScreen, ScrollIntoViewFromEverySide)
         CCellRef cell;
     } cases[] = {
         {"below", {30, 2}}, {"right", {30, 11}}, {"above", {3, 11}}, {"left", {3, 1}},
-        {"far below", {39, 11}}, {"back to the start", {1, 1}},
+        {"far below", {39, 11}}, {"back to the start", {1, 1}}, {"in view already", {2, 3}},
+        {"just right of the window", {2, 5}},
     };
     for (const Case& c : cases) {
+        // The focus goes first and the table follows, as with the keys.
+        grid->MoveFocus(c.cell);
         grid->ScrollIntoView(c.cell.row, c.cell.col);
         CRect cell, client;
         ASSERT_TRUE(grid->CellBounds(c.cell.row, c.cell.col, &cell)) << c.what;
