@@ -101,6 +101,7 @@ protected:
         grid->Invalidate();
         platform::RunUntilIdle();
         host->notes.clear();
+        host->commands = 0;
     }
 
     platform::Automation& Input() { return platform::Automation::Instance(); }

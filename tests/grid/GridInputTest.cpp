@@ -62,13 +62,16 @@ TEST_F(GridInput, ClicksMoveTheFocusOrStartAnEdit)
         CCellRef at;
         CCellRef focusAfter;
         CCellRef edited;
+        int commands;  // releases on the grid, each told to the owner
     } cases[] = {
-        {"press and release on the focus cell", {2, 2}, Action::Click, {2, 2}, {2, 2}, {2, 2}},
-        {"press on another cell", {2, 2}, Action::Click, {3, 4}, {3, 4}, {}},
-        {"double click on a cell", {2, 2}, Action::DoubleClick, {4, 3}, {4, 3}, {4, 3}},
-        {"press in a fixed row", {2, 2}, Action::Click, {0, 3}, {1, 3}, {}},
-        {"press in a fixed column", {2, 2}, Action::Click, {4, 0}, {4, 1}, {}},
-        {"press in the corner", {2, 2}, Action::Click, {0, 0}, {1, 1}, {}},
+        {"press and release on the focus cell", {2, 2}, Action::Click, {2, 2}, {2, 2}, {2, 2}, 1},
+        {"press on another cell", {2, 2}, Action::Click, {3, 4}, {3, 4}, {}, 1},
+        // The second release lands on the editor the double click opened.
+        {"double click on a cell", {2, 2}, Action::DoubleClick, {4, 3}, {4, 3}, {4, 3}, 1},
+        {"double click in a fixed row", {2, 2}, Action::DoubleClick, {0, 3}, {1, 3}, {}, 2},
+        {"press in a fixed row", {2, 2}, Action::Click, {0, 3}, {1, 3}, {}, 1},
+        {"press in a fixed column", {2, 2}, Action::Click, {4, 0}, {4, 1}, {}, 1},
+        {"press in the corner", {2, 2}, Action::Click, {0, 0}, {1, 1}, {}, 1},
     };
     for (const Case& c : cases) {
         Make(10, 5);
@@ -80,7 +83,7 @@ TEST_F(GridInput, ClicksMoveTheFocusOrStartAnEdit)
         Run();
         EXPECT_EQ(grid->FocusCell(), c.focusAfter) << c.what;
         EXPECT_EQ(EditedCell(), c.edited) << c.what;
-        EXPECT_GE(host->commands, 1) << c.what << ": the click is told to the owner";
+        EXPECT_EQ(host->commands, c.commands) << c.what << ": a click is told to the owner";
     }
 }
 
