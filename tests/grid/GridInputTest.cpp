@@ -87,59 +87,48 @@ TEST_F(GridInput, ClicksMoveTheFocusOrStartAnEdit)
     }
 }
 
-TEST_F(GridInput, RowBordersAreGrabbedInsideTheFixedColumns)
+TEST_F(GridInput, BordersAreGrabbedOnlyInsideTheFixedRowsAndColumns)
 {
+    // Rows are pressed and released at x = `across` inside the fixed column (or beside it), columns
+    // at y = `across` inside the fixed row; `at` and `to` are the y or x of the press and release.
+    enum class Axis { Rows, Columns };
     struct Case {
         const char* what;
-        int pressY, releaseY;
-        int row;  // the row that changes, or -1
-        int height;
+        Axis axis;
+        int across;
+        int at, to;
+        int index;  // the row or column that changes, or -1
+        int size;
     } cases[] = {
-        {"just below row 3's top border: row 2", 62, 90, 2, 90 - 40},
-        {"just above row 3's bottom border: row 3", 78, 100, 3, 100 - 60},
-        {"above the row's top the pointer is held at it", 78, 5, 3, 0},
-        {"released where pressed: nothing changes", 78, 78, -1, 0},
-        {"row 0's top border is not grabbed", 2, 50, -1, 0},
+        {"just below row 3's top border: row 2", Axis::Rows, 30, 62, 90, 2, 90 - 40},
+        {"just above row 3's bottom border: row 3", Axis::Rows, 30, 78, 100, 3, 100 - 60},
+        {"above the row's top the pointer is held at it", Axis::Rows, 30, 78, 5, 3, 0},
+        {"a row released where pressed: nothing changes", Axis::Rows, 30, 78, 78, -1, 0},
+        {"row 0's top border is not grabbed", Axis::Rows, 30, 2, 50, -1, 0},
+        {"outside the fixed columns a row border is a place in a cell", Axis::Rows, 90, 78, 120, -1, 0},
+        {"just right of column 2's left border: column 1", Axis::Columns, 10, 122, 150, 1, 150 - 60},
+        {"just left of column 2's right border: column 2", Axis::Columns, 10, 178, 250, 2, 250 - 120},
+        {"left of the column's start the pointer is held at it", Axis::Columns, 10, 178, 3, 2, 0},
+        {"a column released where pressed: nothing changes", Axis::Columns, 10, 178, 178, -1, 0},
+        {"column 0's left border is not grabbed", Axis::Columns, 10, 2, 50, -1, 0},
+        {"outside the fixed rows a column border is a place in a cell", Axis::Columns, 50, 178, 250, -1, 0},
     };
     for (const Case& c : cases) {
         Make(10, 5);
-        std::vector<int> expected = Heights();
-        if (c.row >= 0)
-            expected[std::size_t(c.row)] = c.height;
-        DragBetween(CPoint(30, c.pressY), CPoint(30, c.releaseY));
-        EXPECT_EQ(Heights(), expected) << c.what;
+        const bool rows = c.axis == Axis::Rows;
+        const auto sizes = [&] { return rows ? Heights() : Widths(); };
+        std::vector<int> expected = sizes();
+        if (c.index >= 0)
+            expected[std::size_t(c.index)] = c.size;
+        if (rows)
+            DragBetween(CPoint(c.across, c.at), CPoint(c.across, c.to));
+        else
+            DragBetween(CPoint(c.at, c.across), CPoint(c.to, c.across));
+        EXPECT_EQ(sizes(), expected) << c.what;
         RECT clip;
         GetClipCursor(&clip);
         EXPECT_EQ(CRect(clip), CRect(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)))
             << c.what << ": the pointer is free again";
-    }
-    // Outside the fixed columns a border is just a place in a cell.
-    Make(10, 5);
-    const std::vector<int> before = Heights();
-    DragBetween(CPoint(90, 78), CPoint(90, 120));
-    EXPECT_EQ(Heights(), before);
-}
-
-TEST_F(GridInput, ColumnBordersAreGrabbedInsideTheFixedRows)
-{
-    struct Case {
-        const char* what;
-        int pressX, releaseX;
-        int col;
-        int width;
-    } cases[] = {
-        {"just right of column 2's left border: column 1", 122, 150, 1, 150 - 60},
-        {"just left of column 2's right border: column 2", 178, 250, 2, 250 - 120},
-        {"left of the column's start the pointer is held at it", 178, 3, 2, 0},
-        {"released where pressed: nothing changes", 178, 178, -1, 0},
-    };
-    for (const Case& c : cases) {
-        Make(10, 5);
-        std::vector<int> expected = Widths();
-        if (c.col >= 0)
-            expected[std::size_t(c.col)] = c.width;
-        DragBetween(CPoint(c.pressX, 10), CPoint(c.releaseX, 10));
-        EXPECT_EQ(Widths(), expected) << c.what;
     }
 }
 
