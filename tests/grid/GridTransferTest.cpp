@@ -49,6 +49,25 @@ protected:
         return grid->PasteClipData(at, &data);
     }
     std::string Text(int row, int col) const { return grid->CellText(row, col).str(); }
+    // Selects (2, 1) and (2, 2), the focus ending on (2, 2), and presses on (2, 1): the drag of the
+    // selection starts with the next pointer move.
+    void PressOnTheSelection()
+    {
+        grid->SetDragDropOn(TRUE);
+        Input().Click(Middle(2, 1));
+        Input().Click(Middle(2, 2), MK_SHIFT);
+        Input().MoveTo(Middle(2, 1));
+        Input().Press(Middle(2, 1));
+    }
+    // The cells the parent was told a drag started from.
+    std::vector<CCellRef> DragStarts() const
+    {
+        std::vector<CCellRef> cells;
+        for (const Host::Note& note : host->notes)
+            if (note.code == UINT(LVN_BEGINDRAG))
+                cells.emplace_back(note.row, note.col);
+        return cells;
+    }
 };
 
 } // namespace
@@ -163,14 +182,9 @@ TEST_F(GridTransfer, DraggingCellsMovesOrCopiesTheirText)
 {
     for (UINT modifiers : {0u, UINT(MK_CONTROL)}) {
         MakeTable();
-        grid->SetDragDropOn(TRUE);
         grid->SetCellText(2, 1, "p");
         grid->SetCellText(2, 2, "q");
-        // Select (2, 1) and (2, 2); the focus ends on (2, 2), so a press on (2, 1) starts a drag.
-        Input().Click(Middle(2, 1));
-        Input().Click(Middle(2, 2), MK_SHIFT);
-        Input().MoveTo(Middle(2, 1));
-        Input().Press(Middle(2, 1));
+        PressOnTheSelection();
         Input().MoveTo(Middle(3, 1), modifiers);
         Input().MoveTo(Middle(4, 3), modifiers);
         Input().Release(Middle(4, 3), platform::MouseButton::Left, modifiers);
@@ -182,19 +196,15 @@ TEST_F(GridTransfer, DraggingCellsMovesOrCopiesTheirText)
         EXPECT_EQ(Text(2, 2), copy ? "q" : "") << copy;
         EXPECT_FALSE(grid->CellState(4, 3) & CELLSTATE_DROPTARGET);
         EXPECT_EQ(grid->CurrentMouseState(), CGridCtrl::MouseIdle);
-        ASSERT_FALSE(host->notes.empty());
+        EXPECT_EQ(DragStarts(), std::vector<CCellRef>{CCellRef(2, 1)}) << "the parent hears of the drag once, at its top-left cell";
     }
 }
 
 TEST_F(GridTransfer, ADropOnALockedCellIsRefusedAndTheMarkStays)
 {
     MakeTable();
-    grid->SetDragDropOn(TRUE);
     grid->SetCellState(5, 3, CELLSTATE_LOCKED);
-    Input().Click(Middle(2, 1));
-    Input().Click(Middle(2, 2), MK_SHIFT);
-    Input().MoveTo(Middle(2, 1));
-    Input().Press(Middle(2, 1));
+    PressOnTheSelection();
     Input().MoveTo(Middle(4, 3));
     Input().MoveTo(Middle(5, 3));
     bool markStayed = false;
