@@ -346,3 +346,42 @@ TEST_F(GridTransfer, EveryPageRepeatsTheFixedRowsAndCarriesItsNumber)
                                (std::string(dir) + "/printed-" + std::to_string(number) + ".png").c_str());
     platform::SetFixedLocalTime(std::nullopt);
 }
+
+TEST_F(GridTransfer, PasteIsEnabledOnlyWhileTheClipboardHoldsText)
+{
+    MakeTable();
+    grid->MoveFocus(CCellRef(3, 3));
+    const auto fillClipboard = [this](UINT format, const char* bytes) {
+        ASSERT_TRUE(OpenClipboard(grid->m_hWnd));
+        EmptyClipboard();
+        if (bytes) {
+            HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, std::strlen(bytes) + 1);
+            std::memcpy(GlobalLock(block), bytes, std::strlen(bytes) + 1);
+            GlobalUnlock(block);
+            SetClipboardData(format, block);
+        }
+        CloseClipboard();
+    };
+    const UINT otherFormat = RegisterClipboardFormat("Grid test picture");
+    struct Case {
+        const char* what;
+        UINT format;
+        const char* bytes;
+        bool enabled;
+    } cases[] = {
+        {"an empty clipboard", CF_TEXT, nullptr, false},
+        {"something that is not text", otherFormat, "not text", false},
+        {"an empty text", CF_TEXT, "", true},
+        {"a text", CF_TEXT, "v", true},
+    };
+    for (const Case& c : cases) {
+        fillClipboard(c.format, c.bytes);
+        EXPECT_EQ(bool(platform::IsCommandEnabled(grid.get(), ID_EDIT_PASTE)), c.enabled) << c.what;
+        if (!c.enabled) {
+            Input().Key('V', MK_CONTROL);
+            Run();
+            EXPECT_EQ(Text(3, 3), "3,3") << c.what << ": Ctrl+V pastes nothing";
+            EXPECT_FALSE(grid->IsModified()) << c.what;
+        }
+    }
+}
