@@ -59,3 +59,17 @@ TEST(PactNames, ConditionsKeepWhatAConditionsStringCanHold)
                                                     {"two\nlines", "two\nlines", NameFault::LineBreak},
                                                 });
 }
+
+TEST(PactNames, AFieldSeparatorAnywhereInARaceNameIsRefused)
+{
+    // A pact line's race name ends at its first ",", wherever that is; the white space around the
+    // name goes first, so a separator behind it counts as the first character.
+    check(allyledger::pacts::TrimRaceName, {
+                                               {",", ",", NameFault::FieldSeparator},
+                                               {",Vega", ",Vega", NameFault::FieldSeparator},
+                                               {"  ,Vega", ",Vega", NameFault::FieldSeparator},
+                                               {"V,ega", "V,ega", NameFault::FieldSeparator},
+                                               {"Vega,", "Vega,", NameFault::FieldSeparator},
+                                               {"Vega ,\t", "Vega ,", NameFault::FieldSeparator},
+                                           });
+}
