@@ -153,6 +153,38 @@ TEST_F(GridOnScreen, ALineDownMovesThePixelsAndRepaintsTheUncoveredBand)
     EXPECT_EQ(scrolled.pixels, FreshPicture().pixels);
 }
 
+TEST_F(GridOnScreen, ALineUpGoesBackByTheRowAboveTheFirstShown)
+{
+    // Rows of 20 pixels but one; three lines down from the top the first shown row is 4.
+    struct Case {
+        const char* what;
+        int tallRow;
+        int positionAfter;
+    } cases[] = {
+        {"a taller row above the first shown", 3, 40},
+        {"the first shown row taller", 4, 40},
+        {"a taller row further up", 2, 60 - 20 + 25},
+    };
+    for (const Case& c : cases) {
+        Make(20, 6);
+        grid->ResizeRow(c.tallRow, kRowHeight + 25);
+        for (int i = 0; i < 3; ++i)
+            ScrollV(SB_LINEDOWN);
+        ASSERT_EQ(grid->FirstScrolledCell().row, 4) << c.what;
+        ScrollV(SB_LINEUP);
+        EXPECT_EQ(grid->GetScrollPos(SB_VERT), c.positionAfter) << c.what;
+        EXPECT_EQ(grid->FirstScrolledCell().row, 3) << c.what;
+        const platform::Surface scrolled = Picture();
+        const platform::Surface fresh = FreshPicture();
+        EXPECT_EQ(Differences(scrolled, fresh), "") << c.what;
+        // Bringing the row above into view takes the same step.
+        ScrollV(SB_LINEDOWN);
+        ASSERT_EQ(grid->FirstScrolledCell().row, 4) << c.what;
+        grid->ScrollIntoView(3, 1);
+        EXPECT_EQ(grid->GetScrollPos(SB_VERT), c.positionAfter) << c.what << ", into view";
+    }
+}
+
 TEST_F(GridOnScreen, AnyMixOfScrollsLeavesWhatAFullPaintShows)
 {
     Make(30, 9);
@@ -184,6 +216,8 @@ TEST_F(GridOnScreen, WheelPostsLineOrPageScrolls)
         {"3", 120, {SB_LINEUP, SB_LINEUP, SB_LINEUP}},
         {"3", -240, std::vector<UINT>(6, SB_LINEDOWN)},
         {"1", 60, {}},
+        {"3", 60, {SB_LINEUP}},
+        {"3", -200, std::vector<UINT>(5, SB_LINEDOWN)},
         {"-1", -120, {SB_PAGEDOWN}},
         {"-1", 240, {SB_PAGEUP, SB_PAGEUP}},
     };
