@@ -238,3 +238,30 @@ TEST_F(GridEdit, AClickOnTheTipClicksTheCellBelowAndAKeyHidesIt)
     EXPECT_FALSE(TipShown());
     EXPECT_EQ(grid->FocusCell(), CCellRef(5, 2)) << "the key reached the grid";
 }
+
+TEST_F(GridEdit, EveryScrollMessageHidesTheTip)
+{
+    struct Case {
+        const char* what;
+        UINT message;
+        UINT code;
+    } cases[] = {
+        {"a line down", WM_VSCROLL, SB_LINEDOWN},
+        {"a line right", WM_HSCROLL, SB_LINERIGHT},
+        {"a page down", WM_VSCROLL, SB_PAGEDOWN},
+        {"to the right end", WM_HSCROLL, SB_RIGHT},
+        {"a line up at the top, which moves nothing", WM_VSCROLL, SB_LINEUP},
+    };
+    for (const Case& c : cases) {
+        Make(40, 12);
+        grid->SetFocus();
+        grid->SetCellText(4, 2, "a text much too long for its cell");
+        Input().MoveTo(Middle(4, 2));
+        Run();
+        ASSERT_TRUE(TipShown()) << c.what;
+        grid->SendMessage(c.message, MAKEWPARAM(c.code, 0), 0);
+        Run();
+        EXPECT_FALSE(TipShown()) << c.what;
+        EXPECT_NE(CWnd::GetCapture(), &Tip()) << c.what;
+    }
+}
