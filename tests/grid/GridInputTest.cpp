@@ -264,6 +264,23 @@ TEST_F(GridInput, CtrlClickAddsToTheSelectionAndAPlainClickReplacesIt)
     EXPECT_EQ(grid->SelectedCount(), 4);
 }
 
+TEST_F(GridInput, APlainClickRepaintsTheCellsThatLeaveTheSelection)
+{
+    Make(10, 5);
+    Input().Click(Middle(2, 2));
+    Input().Click(Middle(5, 3), MK_CONTROL);
+    // The window paints between the clicks, as it does while a hand moves.
+    Run();
+    Input().Click(Middle(6, 4));
+    const platform::Surface shown = Picture();
+    // A place clear of the text in each cell the plain click took out of the selection.
+    for (CCellRef left : {CCellRef(2, 2), CCellRef(5, 3)})
+        EXPECT_EQ(PixelOf(shown, kColumnWidth * left.col + 50, kRowHeight * left.row + 3), grid->BackColour())
+            << left.row << "," << left.col << " is no longer highlighted";
+    const platform::Surface fresh = FreshPicture();
+    EXPECT_EQ(Differences(shown, fresh), "");
+}
+
 TEST_F(GridInput, DraggingBelowTheWindowExtendsTheSelectionAsTheTimerTicks)
 {
     // Each tick moves the focus a row down (scrolling when it leaves the window) and extends the
