@@ -205,6 +205,42 @@ TEST_F(GridInput, TabAndThePageKeysAtTheEnds)
     EXPECT_EQ(grid->FocusCell(), CCellRef(1, 1));
 }
 
+TEST_F(GridInput, TabGoesAlongTheRowAndWrapsToTheNextOne)
+{
+    struct Case {
+        const char* what;
+        CCellRef focus;
+        UINT modifiers;
+        CCellRef after;
+    } cases[] = {
+        {"Tab within a row", {2, 3}, 0, {2, 4}},
+        {"Tab at the last column: the next row's first scrolled column", {2, 7}, 0, {3, 1}},
+        {"Shift+Tab within a row", {2, 3}, MK_SHIFT, {2, 2}},
+        {"Shift+Tab at the first scrolled column: the row above's last column", {3, 1}, MK_SHIFT, {2, 7}},
+        {"Shift+Tab on the first scrolled cell stays", {1, 1}, MK_SHIFT, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        Make(20, 8);
+        grid->SetFocus();
+        grid->MoveFocus(c.focus);
+        Input().Key(VK_TAB, c.modifiers);
+        Run();
+        EXPECT_EQ(grid->FocusCell(), c.after) << c.what;
+    }
+    // Wrapping to a row below the window scrolls a line down and all the way back to the left.
+    Make(20, 8);
+    grid->SetFocus();
+    grid->SendMessage(WM_HSCROLL, MAKEWPARAM(SB_RIGHT, 0), 0);
+    const int lastShown = grid->ShownScrollBlock().maxRow;
+    grid->MoveFocus(CCellRef(lastShown, 7));
+    Input().Key(VK_TAB);
+    Run();
+    EXPECT_EQ(grid->FocusCell(), CCellRef(lastShown + 1, 1));
+    EXPECT_TRUE(grid->IsCellShown(lastShown + 1, 1));
+    EXPECT_EQ(grid->GetScrollPos(SB_HORZ), 0);
+    EXPECT_GT(grid->GetScrollPos(SB_VERT), 0);
+}
+
 TEST_F(GridInput, DeleteEmptiesAnEditableCellWithoutTheEditHook)
 {
     Make(6, 4);
