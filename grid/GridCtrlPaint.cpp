@@ -298,8 +298,15 @@ BOOL CGridCtrl::RepaintCell(int row, int col, CDC* dc)
         InvalidateRect(&area, TRUE);
         return TRUE;
     }
-    if (IsFixed(row, col))
+    if (IsFixed(row, col)) {
+        // A fixed cell's fill leaves out its right and bottom edges, and a raised border draws
+        // neither end of its bottom line: the bottom-left pixel keeps what was there, a sunken
+        // edge's light colour once the focus has left. A whole paint lays the fixed background
+        // under the fixed cells first, and so does a cell repainted alone.
+        const CRect area = Grown(rect);
+        target->FillSolidRect(&area, FixedBackColour());
         return PaintHeaderCell(target, row, col, rect, TRUE);
+    }
     const BOOL painted = PaintCell(target, row, col, rect, TRUE);
     DrawCellBorderLines(target, rect);
     return painted;

@@ -121,6 +121,74 @@ TEST_F(GridEdit, EnterEndsAndStaysAndDownGoesOnInTheRowBelow)
     EXPECT_EQ(EditorSelection(), std::make_pair(0, 3));
 }
 
+TEST_F(GridEdit, TabEndsTheEditAndGoesOnInTheNextCell)
+{
+    struct Case {
+        const char* what;
+        CCellRef focus;
+        UINT modifiers;
+        CCellRef next;
+    } cases[] = {
+        {"Tab", {2, 2}, 0, {2, 3}},
+        {"Tab at the last column", {2, 4}, 0, {3, 1}},
+        {"Shift+Tab", {2, 2}, MK_SHIFT, {2, 1}},
+        {"Shift+Tab at the first scrolled column", {3, 1}, MK_SHIFT, {2, 4}},
+    };
+    for (const Case& c : cases) {
+        MakeWithFocus(c.focus);
+        Input().Type("5");
+        Input().Key(VK_TAB, c.modifiers);
+        Run();
+        EXPECT_EQ(grid->CellText(c.focus.row, c.focus.col), "5") << c.what;
+        EXPECT_EQ(grid->finishedEdits.size(), 1u) << c.what;
+        EXPECT_EQ(grid->FocusCell(), c.next) << c.what;
+        ASSERT_TRUE(OpenEditor()) << c.what << ": editing goes on";
+        EXPECT_EQ(CCellRef(OpenEditor()->Row(), OpenEditor()->Column()), c.next) << c.what;
+        EXPECT_EQ(EditorText(), grid->CellText(c.next.row, c.next.col).str()) << c.what;
+        EXPECT_EQ(EditorSelection(), std::make_pair(0, 3)) << c.what << ": its text selected";
+    }
+}
+
+TEST_F(GridEdit, TheEditorIsAlignedAsTheCellsText)
+{
+    struct Case {
+        const char* what;
+        UINT format;
+        DWORD alignment;
+    } cases[] = {
+        {"right", DT_RIGHT | DT_VCENTER | DT_SINGLELINE, ES_RIGHT},
+        {"centred", DT_CENTER | DT_VCENTER | DT_SINGLELINE, ES_CENTER},
+        {"left", DT_LEFT | DT_VCENTER | DT_SINGLELINE, ES_LEFT},
+        {"no format", 0, ES_LEFT},
+    };
+    for (const Case& c : cases) {
+        MakeWithFocus();
+        GridItem item;
+        item.row = 2;
+        item.col = 2;
+        item.mask = CELLMASK_FORMAT;
+        item.format = c.format;
+        ASSERT_TRUE(grid->PutCell(&item));
+        Input().Key(VK_RETURN);
+        Run();
+        ASSERT_TRUE(OpenEditor()) << c.what;
+        EXPECT_EQ(OpenEditor()->GetStyle() & (ES_LEFT | ES_CENTER | ES_RIGHT), c.alignment) << c.what;
+    }
+}
+
+TEST_F(GridEdit, BackspaceOpensTheEditorWithoutTheLastCharacter)
+{
+    MakeWithFocus();
+    Input().Key(VK_BACK);
+    Run();
+    ASSERT_TRUE(OpenEditor());
+    EXPECT_EQ(EditorText(), "2,");
+    EXPECT_EQ(EditorSelection(), std::make_pair(2, 2)) << "the caret at the end";
+    Input().Key(VK_RETURN);
+    Run();
+    EXPECT_EQ(grid->CellText(2, 2), "2,");
+}
+
 TEST_F(GridEdit, TypingPastTheRightEdgeWidensTheEditorToTheClientEdgeThenScrolls)
 {
     MakeWithFocus(CCellRef(2, 1));
@@ -237,4 +305,31 @@ TEST_F(GridEdit, AClickOnTheTipClicksTheCellBelowAndAKeyHidesIt)
     Run();
     EXPECT_FALSE(TipShown());
     EXPECT_EQ(grid->FocusCell(), CCellRef(5, 2)) << "the key reached the grid";
+}
+
+TEST_F(GridEdit, EveryScrollMessageHidesTheTip)
+{
+    struct Case {
+        const char* what;
+        UINT message;
+        UINT code;
+    } cases[] = {
+        {"a line down", WM_VSCROLL, SB_LINEDOWN},
+        {"a line right", WM_HSCROLL, SB_LINERIGHT},
+        {"a page down", WM_VSCROLL, SB_PAGEDOWN},
+        {"to the right end", WM_HSCROLL, SB_RIGHT},
+        {"a line up at the top, which moves nothing", WM_VSCROLL, SB_LINEUP},
+    };
+    for (const Case& c : cases) {
+        Make(40, 12);
+        grid->SetFocus();
+        grid->SetCellText(4, 2, "a text much too long for its cell");
+        Input().MoveTo(Middle(4, 2));
+        Run();
+        ASSERT_TRUE(TipShown()) << c.what;
+        grid->SendMessage(c.message, MAKEWPARAM(c.code, 0), 0);
+        Run();
+        EXPECT_FALSE(TipShown()) << c.what;
+        EXPECT_NE(CWnd::GetCapture(), &Tip()) << c.what;
+    }
 }

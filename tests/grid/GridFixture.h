@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -100,6 +101,7 @@ protected:
         grid->Invalidate();
         platform::RunUntilIdle();
         host->notes.clear();
+        host->commands = 0;
     }
 
     platform::Automation& Input() { return platform::Automation::Instance(); }
@@ -129,6 +131,24 @@ protected:
     {
         const uint32_t p = s.Row(y)[x];
         return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+    }
+    // Where two pictures of the grid differ, as "x,y: colour != colour" for the first few pixels;
+    // empty when they are the same.
+    static std::string Differences(const platform::Surface& a, const platform::Surface& b)
+    {
+        if (a.width != b.width || a.height != b.height)
+            return "the pictures differ in size";
+        std::string found;
+        int count = 0;
+        char line[64];
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x)
+                if (PixelOf(a, x, y) != PixelOf(b, x, y) && ++count <= 8) {
+                    std::snprintf(line, sizeof line, "%d,%d: %06X != %06X; ", x, y, unsigned(PixelOf(a, x, y)),
+                                  unsigned(PixelOf(b, x, y)));
+                    found += line;
+                }
+        return count ? std::to_string(count) + " pixels differ: " + found : std::string();
     }
     // Pixels of a colour inside a rectangle.
     static int Count(const platform::Surface& s, const CRect& r, COLORREF colour)

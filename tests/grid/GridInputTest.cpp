@@ -62,13 +62,16 @@ TEST_F(GridInput, ClicksMoveTheFocusOrStartAnEdit)
         CCellRef at;
         CCellRef focusAfter;
         CCellRef edited;
+        int commands;  // releases on the grid, each told to the owner
     } cases[] = {
-        {"press and release on the focus cell", {2, 2}, Action::Click, {2, 2}, {2, 2}, {2, 2}},
-        {"press on another cell", {2, 2}, Action::Click, {3, 4}, {3, 4}, {}},
-        {"double click on a cell", {2, 2}, Action::DoubleClick, {4, 3}, {4, 3}, {4, 3}},
-        {"press in a fixed row", {2, 2}, Action::Click, {0, 3}, {1, 3}, {}},
-        {"press in a fixed column", {2, 2}, Action::Click, {4, 0}, {4, 1}, {}},
-        {"press in the corner", {2, 2}, Action::Click, {0, 0}, {1, 1}, {}},
+        {"press and release on the focus cell", {2, 2}, Action::Click, {2, 2}, {2, 2}, {2, 2}, 1},
+        {"press on another cell", {2, 2}, Action::Click, {3, 4}, {3, 4}, {}, 1},
+        // The second release lands on the editor the double click opened.
+        {"double click on a cell", {2, 2}, Action::DoubleClick, {4, 3}, {4, 3}, {4, 3}, 1},
+        {"double click in a fixed row", {2, 2}, Action::DoubleClick, {0, 3}, {1, 3}, {}, 2},
+        {"press in a fixed row", {2, 2}, Action::Click, {0, 3}, {1, 3}, {}, 1},
+        {"press in a fixed column", {2, 2}, Action::Click, {4, 0}, {4, 1}, {}, 1},
+        {"press in the corner", {2, 2}, Action::Click, {0, 0}, {1, 1}, {}, 1},
     };
     for (const Case& c : cases) {
         Make(10, 5);
@@ -80,63 +83,52 @@ TEST_F(GridInput, ClicksMoveTheFocusOrStartAnEdit)
         Run();
         EXPECT_EQ(grid->FocusCell(), c.focusAfter) << c.what;
         EXPECT_EQ(EditedCell(), c.edited) << c.what;
-        EXPECT_GE(host->commands, 1) << c.what << ": the click is told to the owner";
+        EXPECT_EQ(host->commands, c.commands) << c.what << ": a click is told to the owner";
     }
 }
 
-TEST_F(GridInput, RowBordersAreGrabbedInsideTheFixedColumns)
+TEST_F(GridInput, BordersAreGrabbedOnlyInsideTheFixedRowsAndColumns)
 {
+    // Rows are pressed and released at x = `across` inside the fixed column (or beside it), columns
+    // at y = `across` inside the fixed row; `at` and `to` are the y or x of the press and release.
+    enum class Axis { Rows, Columns };
     struct Case {
         const char* what;
-        int pressY, releaseY;
-        int row;  // the row that changes, or -1
-        int height;
+        Axis axis;
+        int across;
+        int at, to;
+        int index;  // the row or column that changes, or -1
+        int size;
     } cases[] = {
-        {"just below row 3's top border: row 2", 62, 90, 2, 90 - 40},
-        {"just above row 3's bottom border: row 3", 78, 100, 3, 100 - 60},
-        {"above the row's top the pointer is held at it", 78, 5, 3, 0},
-        {"released where pressed: nothing changes", 78, 78, -1, 0},
-        {"row 0's top border is not grabbed", 2, 50, -1, 0},
+        {"just below row 3's top border: row 2", Axis::Rows, 30, 62, 90, 2, 90 - 40},
+        {"just above row 3's bottom border: row 3", Axis::Rows, 30, 78, 100, 3, 100 - 60},
+        {"above the row's top the pointer is held at it", Axis::Rows, 30, 78, 5, 3, 0},
+        {"a row released where pressed: nothing changes", Axis::Rows, 30, 78, 78, -1, 0},
+        {"row 0's top border is not grabbed", Axis::Rows, 30, 2, 50, -1, 0},
+        {"outside the fixed columns a row border is a place in a cell", Axis::Rows, 90, 78, 120, -1, 0},
+        {"just right of column 2's left border: column 1", Axis::Columns, 10, 122, 150, 1, 150 - 60},
+        {"just left of column 2's right border: column 2", Axis::Columns, 10, 178, 250, 2, 250 - 120},
+        {"left of the column's start the pointer is held at it", Axis::Columns, 10, 178, 3, 2, 0},
+        {"a column released where pressed: nothing changes", Axis::Columns, 10, 178, 178, -1, 0},
+        {"column 0's left border is not grabbed", Axis::Columns, 10, 2, 50, -1, 0},
+        {"outside the fixed rows a column border is a place in a cell", Axis::Columns, 50, 178, 250, -1, 0},
     };
     for (const Case& c : cases) {
         Make(10, 5);
-        std::vector<int> expected = Heights();
-        if (c.row >= 0)
-            expected[std::size_t(c.row)] = c.height;
-        DragBetween(CPoint(30, c.pressY), CPoint(30, c.releaseY));
-        EXPECT_EQ(Heights(), expected) << c.what;
+        const bool rows = c.axis == Axis::Rows;
+        const auto sizes = [&] { return rows ? Heights() : Widths(); };
+        std::vector<int> expected = sizes();
+        if (c.index >= 0)
+            expected[std::size_t(c.index)] = c.size;
+        if (rows)
+            DragBetween(CPoint(c.across, c.at), CPoint(c.across, c.to));
+        else
+            DragBetween(CPoint(c.at, c.across), CPoint(c.to, c.across));
+        EXPECT_EQ(sizes(), expected) << c.what;
         RECT clip;
         GetClipCursor(&clip);
         EXPECT_EQ(CRect(clip), CRect(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)))
             << c.what << ": the pointer is free again";
-    }
-    // Outside the fixed columns a border is just a place in a cell.
-    Make(10, 5);
-    const std::vector<int> before = Heights();
-    DragBetween(CPoint(90, 78), CPoint(90, 120));
-    EXPECT_EQ(Heights(), before);
-}
-
-TEST_F(GridInput, ColumnBordersAreGrabbedInsideTheFixedRows)
-{
-    struct Case {
-        const char* what;
-        int pressX, releaseX;
-        int col;
-        int width;
-    } cases[] = {
-        {"just right of column 2's left border: column 1", 122, 150, 1, 150 - 60},
-        {"just left of column 2's right border: column 2", 178, 250, 2, 250 - 120},
-        {"left of the column's start the pointer is held at it", 178, 3, 2, 0},
-        {"released where pressed: nothing changes", 178, 178, -1, 0},
-    };
-    for (const Case& c : cases) {
-        Make(10, 5);
-        std::vector<int> expected = Widths();
-        if (c.col >= 0)
-            expected[std::size_t(c.col)] = c.width;
-        DragBetween(CPoint(c.pressX, 10), CPoint(c.releaseX, 10));
-        EXPECT_EQ(Widths(), expected) << c.what;
     }
 }
 
@@ -213,6 +205,42 @@ TEST_F(GridInput, TabAndThePageKeysAtTheEnds)
     EXPECT_EQ(grid->FocusCell(), CCellRef(1, 1));
 }
 
+TEST_F(GridInput, TabGoesAlongTheRowAndWrapsToTheNextOne)
+{
+    struct Case {
+        const char* what;
+        CCellRef focus;
+        UINT modifiers;
+        CCellRef after;
+    } cases[] = {
+        {"Tab within a row", {2, 3}, 0, {2, 4}},
+        {"Tab at the last column: the next row's first scrolled column", {2, 7}, 0, {3, 1}},
+        {"Shift+Tab within a row", {2, 3}, MK_SHIFT, {2, 2}},
+        {"Shift+Tab at the first scrolled column: the row above's last column", {3, 1}, MK_SHIFT, {2, 7}},
+        {"Shift+Tab on the first scrolled cell stays", {1, 1}, MK_SHIFT, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        Make(20, 8);
+        grid->SetFocus();
+        grid->MoveFocus(c.focus);
+        Input().Key(VK_TAB, c.modifiers);
+        Run();
+        EXPECT_EQ(grid->FocusCell(), c.after) << c.what;
+    }
+    // Wrapping to a row below the window scrolls a line down and all the way back to the left.
+    Make(20, 8);
+    grid->SetFocus();
+    grid->SendMessage(WM_HSCROLL, MAKEWPARAM(SB_RIGHT, 0), 0);
+    const int lastShown = grid->ShownScrollBlock().maxRow;
+    grid->MoveFocus(CCellRef(lastShown, 7));
+    Input().Key(VK_TAB);
+    Run();
+    EXPECT_EQ(grid->FocusCell(), CCellRef(lastShown + 1, 1));
+    EXPECT_TRUE(grid->IsCellShown(lastShown + 1, 1));
+    EXPECT_EQ(grid->GetScrollPos(SB_HORZ), 0);
+    EXPECT_GT(grid->GetScrollPos(SB_VERT), 0);
+}
+
 TEST_F(GridInput, DeleteEmptiesAnEditableCellWithoutTheEditHook)
 {
     Make(6, 4);
@@ -270,6 +298,23 @@ TEST_F(GridInput, CtrlClickAddsToTheSelectionAndAPlainClickReplacesIt)
     Run();
     EXPECT_EQ(grid->SelectionBounds(), CCellBlock(6, 3, 7, 4));
     EXPECT_EQ(grid->SelectedCount(), 4);
+}
+
+TEST_F(GridInput, APlainClickRepaintsTheCellsThatLeaveTheSelection)
+{
+    Make(10, 5);
+    Input().Click(Middle(2, 2));
+    Input().Click(Middle(5, 3), MK_CONTROL);
+    // The window paints between the clicks, as it does while a hand moves.
+    Run();
+    Input().Click(Middle(6, 4));
+    const platform::Surface shown = Picture();
+    // A place clear of the text in each cell the plain click took out of the selection.
+    for (CCellRef left : {CCellRef(2, 2), CCellRef(5, 3)})
+        EXPECT_EQ(PixelOf(shown, kColumnWidth * left.col + 50, kRowHeight * left.row + 3), grid->BackColour())
+            << left.row << "," << left.col << " is no longer highlighted";
+    const platform::Surface fresh = FreshPicture();
+    EXPECT_EQ(Differences(shown, fresh), "");
 }
 
 TEST_F(GridInput, DraggingBelowTheWindowExtendsTheSelectionAsTheTimerTicks)
@@ -331,6 +376,9 @@ TEST_F(GridInput, APictureOfSelectionFocusAndTheSunkenHeaders)
     Run();
     EXPECT_EQ(grid->SelectionBounds(), CCellBlock(2, 1, 4, 3));
     EXPECT_EQ(grid->FocusCell(), CCellRef(4, 3));
-    EXPECT_EQ(Picture().pixels, FreshPicture().pixels) << "what was repainted cell by cell is the whole picture";
+    // Taken one after the other: the fresh picture repaints everything.
+    const platform::Surface repainted = Picture();
+    const platform::Surface fresh = FreshPicture();
+    EXPECT_EQ(Differences(repainted, fresh), "") << "what was repainted cell by cell is the whole picture";
     Save("selection-and-focus");
 }

@@ -153,6 +153,38 @@ TEST_F(GridOnScreen, ALineDownMovesThePixelsAndRepaintsTheUncoveredBand)
     EXPECT_EQ(scrolled.pixels, FreshPicture().pixels);
 }
 
+TEST_F(GridOnScreen, ALineUpGoesBackByTheRowAboveTheFirstShown)
+{
+    // Rows of 20 pixels but one; three lines down from the top the first shown row is 4.
+    struct Case {
+        const char* what;
+        int tallRow;
+        int positionAfter;
+    } cases[] = {
+        {"a taller row above the first shown", 3, 40},
+        {"the first shown row taller", 4, 40},
+        {"a taller row further up", 2, 60 - 20 + 25},
+    };
+    for (const Case& c : cases) {
+        Make(20, 6);
+        grid->ResizeRow(c.tallRow, kRowHeight + 25);
+        for (int i = 0; i < 3; ++i)
+            ScrollV(SB_LINEDOWN);
+        ASSERT_EQ(grid->FirstScrolledCell().row, 4) << c.what;
+        ScrollV(SB_LINEUP);
+        EXPECT_EQ(grid->GetScrollPos(SB_VERT), c.positionAfter) << c.what;
+        EXPECT_EQ(grid->FirstScrolledCell().row, 3) << c.what;
+        const platform::Surface scrolled = Picture();
+        const platform::Surface fresh = FreshPicture();
+        EXPECT_EQ(Differences(scrolled, fresh), "") << c.what;
+        // Bringing the row above into view takes the same step.
+        ScrollV(SB_LINEDOWN);
+        ASSERT_EQ(grid->FirstScrolledCell().row, 4) << c.what;
+        grid->ScrollIntoView(3, 1);
+        EXPECT_EQ(grid->GetScrollPos(SB_VERT), c.positionAfter) << c.what << ", into view";
+    }
+}
+
 TEST_F(GridOnScreen, AnyMixOfScrollsLeavesWhatAFullPaintShows)
 {
     Make(30, 9);
@@ -184,6 +216,8 @@ TEST_F(GridOnScreen, WheelPostsLineOrPageScrolls)
         {"3", 120, {SB_LINEUP, SB_LINEUP, SB_LINEUP}},
         {"3", -240, std::vector<UINT>(6, SB_LINEDOWN)},
         {"1", 60, {}},
+        {"3", 60, {SB_LINEUP}},
+        {"3", -200, std::vector<UINT>(5, SB_LINEDOWN)},
         {"-1", -120, {SB_PAGEDOWN}},
         {"-1", 240, {SB_PAGEUP, SB_PAGEUP}},
     };
@@ -205,9 +239,12 @@ TEST_F(GridOnScreen, ScrollIntoViewFromEverySide)
         CCellRef cell;
     } cases[] = {
         {"below", {30, 2}}, {"right", {30, 11}}, {"above", {3, 11}}, {"left", {3, 1}},
-        {"far below", {39, 11}}, {"back to the start", {1, 1}},
+        {"far below", {39, 11}}, {"back to the start", {1, 1}}, {"in view already", {2, 3}},
+        {"just right of the window", {2, 5}},
     };
     for (const Case& c : cases) {
+        // The focus goes first and the table follows, as with the keys.
+        grid->MoveFocus(c.cell);
         grid->ScrollIntoView(c.cell.row, c.cell.col);
         CRect cell, client;
         ASSERT_TRUE(grid->CellBounds(c.cell.row, c.cell.col, &cell)) << c.what;
@@ -215,7 +252,9 @@ TEST_F(GridOnScreen, ScrollIntoViewFromEverySide)
         EXPECT_TRUE(grid->IsCellShown(c.cell.row, c.cell.col)) << c.what;
         EXPECT_LE(cell.right, client.right) << c.what;
         EXPECT_LE(cell.bottom, client.bottom) << c.what;
-        EXPECT_EQ(Picture().pixels, FreshPicture().pixels) << c.what;
+        const platform::Surface scrolled = Picture();
+        const platform::Surface fresh = FreshPicture();
+        EXPECT_EQ(Differences(scrolled, fresh), "") << c.what;
     }
     // A fixed cell lies before every shown one: bringing it into view scrolls back to the start.
     grid->ScrollIntoView(30, 8);

@@ -49,6 +49,25 @@ protected:
         return grid->PasteClipData(at, &data);
     }
     std::string Text(int row, int col) const { return grid->CellText(row, col).str(); }
+    // Selects (2, 1) and (2, 2), the focus ending on (2, 2), and presses on (2, 1): the drag of the
+    // selection starts with the next pointer move.
+    void PressOnTheSelection()
+    {
+        grid->SetDragDropOn(TRUE);
+        Input().Click(Middle(2, 1));
+        Input().Click(Middle(2, 2), MK_SHIFT);
+        Input().MoveTo(Middle(2, 1));
+        Input().Press(Middle(2, 1));
+    }
+    // The cells the parent was told a drag started from.
+    std::vector<CCellRef> DragStarts() const
+    {
+        std::vector<CCellRef> cells;
+        for (const Host::Note& note : host->notes)
+            if (note.code == UINT(LVN_BEGINDRAG))
+                cells.emplace_back(note.row, note.col);
+        return cells;
+    }
 };
 
 } // namespace
@@ -163,14 +182,9 @@ TEST_F(GridTransfer, DraggingCellsMovesOrCopiesTheirText)
 {
     for (UINT modifiers : {0u, UINT(MK_CONTROL)}) {
         MakeTable();
-        grid->SetDragDropOn(TRUE);
         grid->SetCellText(2, 1, "p");
         grid->SetCellText(2, 2, "q");
-        // Select (2, 1) and (2, 2); the focus ends on (2, 2), so a press on (2, 1) starts a drag.
-        Input().Click(Middle(2, 1));
-        Input().Click(Middle(2, 2), MK_SHIFT);
-        Input().MoveTo(Middle(2, 1));
-        Input().Press(Middle(2, 1));
+        PressOnTheSelection();
         Input().MoveTo(Middle(3, 1), modifiers);
         Input().MoveTo(Middle(4, 3), modifiers);
         Input().Release(Middle(4, 3), platform::MouseButton::Left, modifiers);
@@ -182,19 +196,15 @@ TEST_F(GridTransfer, DraggingCellsMovesOrCopiesTheirText)
         EXPECT_EQ(Text(2, 2), copy ? "q" : "") << copy;
         EXPECT_FALSE(grid->CellState(4, 3) & CELLSTATE_DROPTARGET);
         EXPECT_EQ(grid->CurrentMouseState(), CGridCtrl::MouseIdle);
-        ASSERT_FALSE(host->notes.empty());
+        EXPECT_EQ(DragStarts(), std::vector<CCellRef>{CCellRef(2, 1)}) << "the parent hears of the drag once, at its top-left cell";
     }
 }
 
 TEST_F(GridTransfer, ADropOnALockedCellIsRefusedAndTheMarkStays)
 {
     MakeTable();
-    grid->SetDragDropOn(TRUE);
     grid->SetCellState(5, 3, CELLSTATE_LOCKED);
-    Input().Click(Middle(2, 1));
-    Input().Click(Middle(2, 2), MK_SHIFT);
-    Input().MoveTo(Middle(2, 1));
-    Input().Press(Middle(2, 1));
+    PressOnTheSelection();
     Input().MoveTo(Middle(4, 3));
     Input().MoveTo(Middle(5, 3));
     bool markStayed = false;
@@ -229,27 +239,35 @@ TEST_F(GridTransfer, TextDroppedFromAnotherProgramFillsCells)
 
 namespace {
 
-// Pages printed by the grid's print steps on a letter page at 100 dots per inch, with the texts
-// each page drew.
+// The printer's page: letter size at 100 dots per inch.
+constexpr int kPaperWidth = 850;
+constexpr int kPaperHeight = 1100;
+
+// Pages printed by the grid's print steps, with the texts each page drew and where it drew them.
 struct Printed {
     UINT pages = 0;
     // The height a page has for scrolled rows.
     int rowsHeight = 0;
     std::vector<platform::Surface> pictures;
     std::vector<std::vector<std::string>> texts;
+    std::vector<std::vector<platform::DrawnText>> drawn;
 };
 
-Printed PrintGrid(CGridCtrl& grid)
+// Prints the pages in the order given, or all of them from the first (at most nine).
+Printed PrintGrid(CGridCtrl& grid, std::vector<UINT> order = {})
 {
     Printed printed;
     CPrintInfo info;
-    platform::Surface page(850, 1100);
+    platform::Surface page(kPaperWidth, kPaperHeight);
     CDC dc;
     dc.AttachPrinterSurface(&page, 100);
     grid.PrintBegin(&dc, &info);
     printed.pages = info.GetMaxPage();
     printed.rowsHeight = grid.PrintRowsHeight();
-    for (UINT number = 1; number <= printed.pages && number < 10; ++number) {
+    if (order.empty())
+        for (UINT number = 1; number <= printed.pages && number < 10; ++number)
+            order.push_back(number);
+    for (UINT number : order) {
         page.pixels.assign(page.pixels.size(), 0x00FFFFFF);
         info.m_nCurPage = number;
         platform::TextRecorder recorder;
@@ -258,11 +276,32 @@ Printed PrintGrid(CGridCtrl& grid)
         for (const platform::DrawnText& text : recorder.Texts())
             texts.push_back(text.text);
         printed.texts.push_back(texts);
+        printed.drawn.push_back(recorder.Texts());
         printed.pictures.push_back(page);
     }
     grid.PrintEnd(&dc, &info);
     return printed;
 }
+
+// Printed pages carry the date and time of Sunday, 13 December 2026, 9:30, while one of these
+// lives.
+class FixedClock {
+public:
+    FixedClock()
+    {
+        std::tm fixed{};
+        fixed.tm_year = 126;
+        fixed.tm_mon = 11;
+        fixed.tm_mday = 13;
+        fixed.tm_hour = 9;
+        fixed.tm_min = 30;
+        fixed.tm_wday = 0;
+        platform::SetFixedLocalTime(fixed);
+    }
+    ~FixedClock() { platform::SetFixedLocalTime(std::nullopt); }
+    FixedClock(const FixedClock&) = delete;
+    FixedClock& operator=(const FixedClock&) = delete;
+};
 
 bool Has(const std::vector<std::string>& texts, const std::string& text)
 {
@@ -301,14 +340,7 @@ TEST_F(GridTransfer, EveryPageRepeatsTheFixedRowsAndCarriesItsNumber)
 {
     Make(3, 4);
     host->SetWindowText("Projection window");
-    std::tm fixed{};
-    fixed.tm_year = 126;
-    fixed.tm_mon = 11;
-    fixed.tm_mday = 13;
-    fixed.tm_hour = 9;
-    fixed.tm_min = 30;
-    fixed.tm_wday = 0;
-    platform::SetFixedLocalTime(fixed);
+    const FixedClock clock;
     const int rows = PrintGrid(*grid).rowsHeight;
     // Three pages: rows of half a page, two a page.
     grid->SetRows(7);
@@ -329,10 +361,229 @@ TEST_F(GridTransfer, EveryPageRepeatsTheFixedRowsAndCarriesItsNumber)
         EXPECT_TRUE(Has(texts, "row " + std::to_string(2 * number)));
         EXPECT_FALSE(Has(texts, "row " + std::to_string(2 * number + 1)));
     }
-    EXPECT_EQ(PrintGrid(*grid).pictures[1].pixels, printed.pictures[1].pixels) << "the same page twice";
+    EXPECT_EQ(Differences(PrintGrid(*grid, {2}).pictures[0], printed.pictures[1]), "")
+        << "page 2 printed alone is page 2 printed after page 1";
     if (const char* dir = std::getenv("GRID_SCREENSHOTS"))
         for (UINT number = 1; number <= 3; ++number)
             platform::WritePng(printed.pictures[number - 1],
                                (std::string(dir) + "/printed-" + std::to_string(number) + ".png").c_str());
-    platform::SetFixedLocalTime(std::nullopt);
+}
+
+TEST_F(GridTransfer, PasteIsEnabledOnlyWhileTheClipboardHoldsText)
+{
+    MakeTable();
+    grid->MoveFocus(CCellRef(3, 3));
+    const auto fillClipboard = [this](UINT format, const char* bytes) {
+        ASSERT_TRUE(OpenClipboard(grid->m_hWnd));
+        EmptyClipboard();
+        if (bytes) {
+            HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, std::strlen(bytes) + 1);
+            std::memcpy(GlobalLock(block), bytes, std::strlen(bytes) + 1);
+            GlobalUnlock(block);
+            SetClipboardData(format, block);
+        }
+        CloseClipboard();
+    };
+    const UINT otherFormat = RegisterClipboardFormat("Grid test picture");
+    struct Case {
+        const char* what;
+        UINT format;
+        const char* bytes;
+        bool enabled;
+    } cases[] = {
+        {"an empty clipboard", CF_TEXT, nullptr, false},
+        {"something that is not text", otherFormat, "not text", false},
+        {"an empty text", CF_TEXT, "", true},
+        {"a text", CF_TEXT, "v", true},
+    };
+    for (const Case& c : cases) {
+        fillClipboard(c.format, c.bytes);
+        EXPECT_EQ(bool(platform::IsCommandEnabled(grid.get(), ID_EDIT_PASTE)), c.enabled) << c.what;
+        if (!c.enabled) {
+            Input().Key('V', MK_CONTROL);
+            Run();
+            EXPECT_EQ(Text(3, 3), "3,3") << c.what << ": Ctrl+V pastes nothing";
+            EXPECT_FALSE(grid->IsModified()) << c.what;
+        }
+    }
+}
+
+namespace {
+
+// Where a printed page puts things, worked out from the page's rules: the table and four character
+// widths on each side fill the paper's width; from the top, a heading of two character heights, a
+// gap of one, the fixed rows, the rows of data; at the bottom a footing of two character heights.
+// Character sizes are those of the printer font on the printer, whatever face the machine has.
+class PageLayout {
+public:
+    explicit PageLayout(const CGridCtrl& grid) : m_page(kPaperWidth, kPaperHeight)
+    {
+        m_dc.AttachPrinterSurface(&m_page, 100);
+        CFont font;
+        font.CreateFont(-9, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_CHARACTER_PRECIS, CLIP_CHARACTER_PRECIS,
+                        DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Times New Roman");
+        CFont* previous = m_dc.SelectObject(&font);
+        const CSize extent = m_dc.GetTextExtent("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSATUVWXYZ", 52);
+        m_dc.SelectObject(previous);
+        charWidth = extent.cx / 52;
+        charHeight = extent.cy;
+        tableWidth = grid.TotalWidth();
+        pageWidth = tableWidth + 8 * charWidth;
+        pageHeight = int((int64_t(pageWidth) * kPaperHeight + kPaperWidth / 2) / kPaperWidth);
+        headerRowsTop = 3 * charHeight;
+        dataTop = headerRowsTop + grid.HeaderHeight();
+        footingTop = pageHeight - 2 * charHeight;
+        m_dc.SetMapMode(MM_ANISOTROPIC);
+        m_dc.SetWindowExt(pageWidth, pageHeight);
+        m_dc.SetViewportExt(kPaperWidth, kPaperHeight);
+        m_dc.SetWindowOrg(-4 * charWidth, 0);
+    }
+
+    // The paper's pixel of a point of the page, x from the table's left edge, y from the top.
+    CPoint Pixel(int x, int y)
+    {
+        CPoint point(x, y);
+        m_dc.LPtoDP(&point);
+        return point;
+    }
+    CRect Pixels(int left, int top, int right, int bottom)
+    {
+        CRect rect(left, top, right, bottom);
+        m_dc.LPtoDP(&rect);
+        return rect;
+    }
+
+    int charWidth = 0, charHeight = 0;
+    int tableWidth = 0, pageWidth = 0, pageHeight = 0;
+    int headerRowsTop = 0, dataTop = 0, footingTop = 0;
+
+private:
+    platform::Surface m_page;
+    CDC m_dc;
+};
+
+// Pixels of a page inside a rectangle that are not the paper's white.
+int Ink(const platform::Surface& page, const CRect& area)
+{
+    int n = 0;
+    for (int y = std::max<int>(0, area.top); y < std::min<int>(page.height, area.bottom); ++y)
+        for (int x = std::max<int>(0, area.left); x < std::min<int>(page.width, area.right); ++x)
+            n += (page.Row(y)[x] & 0xFFFFFF) != 0xFFFFFF;
+    return n;
+}
+
+// The smallest rectangle around the ink inside an area; empty when there is none.
+CRect InkBounds(const platform::Surface& page, const CRect& area)
+{
+    CRect bounds;
+    for (int y = std::max<int>(0, area.top); y < std::min<int>(page.height, area.bottom); ++y)
+        for (int x = std::max<int>(0, area.left); x < std::min<int>(page.width, area.right); ++x)
+            if ((page.Row(y)[x] & 0xFFFFFF) != 0xFFFFFF)
+                bounds.UnionRect(bounds, CRect(x, y, x + 1, y + 1));
+    return bounds;
+}
+
+const platform::DrawnText* Find(const std::vector<platform::DrawnText>& drawn, const std::string& text)
+{
+    for (const platform::DrawnText& d : drawn)
+        if (d.text == text)
+            return &d;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(GridTransfer, APrintedPageShowsItsRulesLinesAndFixedRowsInTheirPlaces)
+{
+    Make(3, 4);
+    host->SetWindowText("Projection window");
+    grid->SetCellText(0, 1, "Header");
+    const FixedClock clock;
+    const Printed printed = PrintGrid(*grid);
+    ASSERT_EQ(printed.pages, 1u);
+    PageLayout layout(*grid);
+    ASSERT_EQ(printed.rowsHeight, layout.pageHeight - 6 * layout.charHeight - grid->HeaderHeight())
+        << "the page is laid out as worked out here";
+    const platform::Surface& page = printed.pictures[0];
+    if (const char* dir = std::getenv("GRID_SCREENSHOTS"))
+        platform::WritePng(page, (std::string(dir) + "/printed-page.png").c_str());
+    const int right = layout.tableWidth;
+    // Paper pixels of one unit of the page, and of one character width.
+    const int unit = layout.Pixel(1, 0).x - layout.Pixel(0, 0).x;
+    const int character = layout.Pixel(layout.charWidth, 0).x - layout.Pixel(0, 0).x;
+    const auto black = [&](int x, int y) {
+        const CPoint at = layout.Pixel(x, y);
+        return PixelOf(page, at.x, at.y) == RGB(0, 0, 0);
+    };
+    // A one-pixel line across the page at y, from the table's left edge to its right edge.
+    const auto rule = [&](int y, const char* what) {
+        const CPoint start = layout.Pixel(0, y), end = layout.Pixel(right, y);
+        EXPECT_EQ(Ink(page, CRect(start.x, start.y, end.x, start.y + 1)), end.x - start.x) << what;
+        EXPECT_EQ(Ink(page, CRect(start.x, start.y - 1, end.x, start.y)), 0) << what << ": nothing just above";
+        EXPECT_EQ(Ink(page, CRect(start.x, start.y + 1, end.x, start.y + 2)), 0) << what << ": nothing just below";
+        EXPECT_EQ(Ink(page, CRect(end.x, start.y, end.x + 10, start.y + 1)), 0) << what << ": it ends with the table";
+    };
+
+    // The heading: the window's title centred over a rule two character heights down.
+    rule(2 * layout.charHeight, "the heading's rule");
+    const CRect heading = layout.Pixels(0, 0, right, 2 * layout.charHeight);
+    const platform::DrawnText* title = Find(printed.drawn[0], "Projection window");
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->box, heading);
+    const CRect inked = InkBounds(page, CRect(0, heading.top, kPaperWidth, heading.bottom));
+    EXPECT_FALSE(inked.IsRectEmpty());
+    EXPECT_LE(std::abs(inked.CenterPoint().x - heading.CenterPoint().x), character)
+        << "the title in the middle, and nothing else in the heading";
+    // The fixed cells' borders are a logical unit wide, so they may reach a little above the row.
+    EXPECT_EQ(Ink(page, CRect(0, layout.Pixel(0, 2 * layout.charHeight).y + 1, kPaperWidth,
+                              layout.Pixel(0, layout.headerRowsTop - 1).y)),
+              0)
+        << "a gap of one character height under the heading";
+
+    // The fixed row, one character height below the heading: the line above it too, and the
+    // header text in its cell.
+    for (int col = 0; col < 4; ++col) {
+        const int middle = kColumnWidth * col + kColumnWidth / 2;
+        EXPECT_TRUE(black(middle, layout.headerRowsTop)) << "the top line of fixed row 0, column " << col;
+        EXPECT_TRUE(black(middle, layout.headerRowsTop + kRowHeight - 1)) << "its bottom line, column " << col;
+    }
+    const platform::DrawnText* header = Find(printed.drawn[0], "Header");
+    ASSERT_TRUE(header);
+    const CRect headerCell = layout.Pixels(kColumnWidth, layout.headerRowsTop, 2 * kColumnWidth - 1,
+                                           layout.headerRowsTop + kRowHeight - 1);
+    EXPECT_TRUE(headerCell.PtInRect(header->box.TopLeft())) << "the header text in its cell";
+
+    // The rows of data under the fixed row: a line under each row and right of each column, and
+    // one left of the first column; nothing else in a cell but its text.
+    for (int row = 1; row <= 2; ++row) {
+        const int top = layout.dataTop + kRowHeight * (row - 1);
+        for (int col = 0; col < 4; ++col) {
+            EXPECT_TRUE(black(kColumnWidth * col + kColumnWidth / 2, top + kRowHeight - 1)) << row << "," << col;
+            EXPECT_TRUE(black(kColumnWidth * (col + 1) - 1, top + kRowHeight / 2)) << row << "," << col;
+            const CRect clear = layout.Pixels(kColumnWidth * col + 40, top + 2, kColumnWidth * col + 55, top + 17);
+            EXPECT_EQ(Ink(page, clear), 0) << row << "," << col << ": no marks beside the text";
+        }
+        EXPECT_TRUE(black(0, top + kRowHeight / 2)) << row;
+    }
+    const int tableBottom = layout.Pixel(0, layout.dataTop + 2 * kRowHeight).y;
+
+    // The footing: a rule two character heights above the page's bottom, the page number at the
+    // left and the date at the right, half a character height under the rule.
+    EXPECT_EQ(Ink(page, CRect(0, tableBottom, kPaperWidth, layout.Pixel(0, layout.footingTop).y)), 0)
+        << "nothing between the table and the footing";
+    rule(layout.footingTop, "the footing's rule");
+    const CRect footing = layout.Pixels(0, layout.footingTop + layout.charHeight / 2, right,
+                                        layout.footingTop + 2 * layout.charHeight + layout.charHeight / 2);
+    for (const char* text : {"Page 1 of 1", "Sun Dec 13 09:30:00 2026"}) {
+        const platform::DrawnText* drawn = Find(printed.drawn[0], text);
+        ASSERT_TRUE(drawn) << text;
+        EXPECT_EQ(drawn->box, footing) << text;
+    }
+    const CRect footingInk = InkBounds(page, CRect(0, footing.top, kPaperWidth, kPaperHeight));
+    EXPECT_LE(std::abs(footingInk.left - footing.left), unit) << "the page number from the left edge";
+    EXPECT_LE(std::abs(footingInk.right - footing.right), unit) << "the date up to the right edge";
+
+    // The margins of four character widths stay white.
+    EXPECT_EQ(Ink(page, CRect(0, 0, layout.Pixel(0, 0).x, kPaperHeight)), 0) << "the left margin";
+    EXPECT_EQ(Ink(page, CRect(layout.Pixel(right, 0).x + 1, 0, kPaperWidth, kPaperHeight)), 0) << "the right margin";
 }

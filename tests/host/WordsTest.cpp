@@ -38,3 +38,40 @@ TEST(Words, WholeNumbersInTheirRangeOrAReason)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Words, DecimalNumbersOfGameDataAreWholeWords)
+{
+    const struct {
+        const char* word;
+        bool number;
+    } cases[] = {
+        {"12", true},
+        {"-3", true},
+        {"+4", true},
+        {"0.25", true},
+        {"-.5", true},
+        {"7.", true},
+        {"12abc", false},
+        {"abc12", false},
+        {"1.2.3", false},
+        {"1e5", false},
+        {"0x1A", false},
+        {"inf", false},
+        {"nan", false},
+        {"12 ", false},
+        {" 12", false},
+        {"1,5", false},
+        {"--1", false},
+        {"+-1", false},
+        {"-", false},
+        {".", false},
+        {"+.", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(refhost::IsDecimalNumber(c.word), c.number) << "'" << c.word << "'";
+}
+
+} // namespace

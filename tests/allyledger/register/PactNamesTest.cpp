@@ -108,3 +108,17 @@ TEST(PactNames, OwnerKeysTellEveryGameAndRaceApart)
         EXPECT_EQ(OwnerKeyFault(c.game, c.race), c.fault) << c.game << "/" << c.race;
     }
 }
+
+TEST(PactNames, AFieldSeparatorAnywhereInARaceNameIsRefused)
+{
+    // A pact line's race name ends at its first ",", wherever that is; the white space around the
+    // name goes first, so a separator behind it counts as the first character.
+    check(allyledger::pacts::TrimRaceName, {
+                                               {",", ",", NameFault::FieldSeparator},
+                                               {",Vega", ",Vega", NameFault::FieldSeparator},
+                                               {"  ,Vega", ",Vega", NameFault::FieldSeparator},
+                                               {"V,ega", "V,ega", NameFault::FieldSeparator},
+                                               {"Vega,", "Vega,", NameFault::FieldSeparator},
+                                               {"Vega ,\t", "Vega ,", NameFault::FieldSeparator},
+                                           });
+}

@@ -209,13 +209,16 @@ TEST(CommandEnabling, HandlersAnswerAndAQuestionNobodyAnswersDisables)
     public:
         BOOL OnCmdMsg(UINT id, int code, void* extra, void*) override
         {
-            if (code != int(CN_UPDATE_COMMAND_UI) || id > 2)
+            if (code != int(CN_UPDATE_COMMAND_UI) || id > 3)
                 return FALSE;
-            static_cast<CCmdUI*>(extra)->Enable(id == 1);
+            // Command 3 is answered without a word about enabling.
+            if (id < 3)
+                static_cast<CCmdUI*>(extra)->Enable(id == 1);
             return TRUE;
         }
     } target;
     EXPECT_TRUE(platform::IsCommandEnabled(&target, 1));
     EXPECT_FALSE(platform::IsCommandEnabled(&target, 2));
-    EXPECT_FALSE(platform::IsCommandEnabled(&target, 3));
+    EXPECT_FALSE(platform::IsCommandEnabled(&target, 3)) << "answered without Enable";
+    EXPECT_FALSE(platform::IsCommandEnabled(&target, 4)) << "not answered";
 }
