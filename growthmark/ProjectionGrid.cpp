@@ -95,7 +95,8 @@ void CProjectionGrid::WriteFrame()
     item.format = kTurnFormat;
     for (int row = 1; row <= turns; ++row) {
         item.row = row;
-        item.text.Format("%d", m_model.Seed.FirstTurn + row - 1);
+        // A first turn from the host may be as large as an int goes; the labels after it still read right.
+        item.text.Format("%lld", static_cast<long long>(m_model.Seed.FirstTurn) + row - 1);
         item.image = m_model.ProductionMode[row - 1];
         PutCell(&item);
     }
