@@ -11,8 +11,10 @@
 
 #include "X11Display.h"
 #include "X11Connection.h"
+#include "X11Dnd.h"
 #include "X11Images.h"
 #include "X11Keyboard.h"
+#include "X11Selections.h"
 #include "X11TopLevels.h"
 
 #include <poll.h>
@@ -44,6 +46,8 @@ struct X11Display::State {
     std::unique_ptr<X11Images> images;
     std::unique_ptr<X11TopLevels> topLevels;
     std::unique_ptr<X11Keyboard> keyboard;
+    std::unique_ptr<X11Selections> selections;
+    std::unique_ptr<X11Dnd> dnd;
     Clock::time_point start = Clock::now();
     DWORD clockAtStart = 0;
     std::map<int, std::function<void()>> watched;
@@ -128,6 +132,10 @@ bool X11Display::State::HandlePointer(XEvent& event)
 
 bool X11Display::State::Handle(XEvent& event)
 {
+    if (const auto handled = selections->Handle(event))
+        return *handled;
+    if (const auto handled = dnd->Handle(event))
+        return *handled;
     if (const auto handled = topLevels->Handle(event))
         return *handled;
     switch (event.type) {
@@ -153,6 +161,8 @@ std::unique_ptr<X11Display> X11Display::Open(const std::string& name, std::strin
     state->images = std::make_unique<X11Images>(*state->x, state->stats);
     state->topLevels = std::make_unique<X11TopLevels>(*state->x, *state->images);
     state->keyboard = std::make_unique<X11Keyboard>(*state->x);
+    state->selections = std::make_unique<X11Selections>(*state->x);
+    state->dnd = std::make_unique<X11Dnd>(*state->x, *state->selections, *state->topLevels);
     state->clockAtStart = TimerTable::Instance().Now();
     EventLog::Instance().Add("display: connected to " + std::string(DisplayString(state->x->display)) +
                              (state->x->HasWindowManager() ? ", with a window manager" : ""));
@@ -163,6 +173,8 @@ X11Display::X11Display(std::unique_ptr<State> state) : m_state(std::move(state))
 
 X11Display::~X11Display()
 {
+    m_state->dnd.reset();
+    m_state->selections.reset();
     m_state->keyboard.reset();
     m_state->topLevels.reset();
     m_state->images.reset();
@@ -181,6 +193,8 @@ BOOL X11Display::TakeInput()
     while (!m_state->x->Lost() && XPending(display)) {
         XEvent event;
         XNextEvent(display, &event);
+        if (m_state->keyboard->Filter(event))
+            continue;
         any = m_state->Handle(event) || any;
     }
     return any;
@@ -247,6 +261,13 @@ BOOL X11Display::BeginFrameDrag(HWND hwnd, int hit, CPoint screenPoint)
 }
 
 void X11Display::CursorChanged(HCURSOR cursor) { m_state->topLevels->CursorChanged(cursor); }
+
+void X11Display::ClipboardChanged() { m_state->selections->ClipboardChanged(); }
+void X11Display::ClipboardWanted(UINT) { m_state->selections->ClipboardWanted(); }
+std::optional<BOOL> X11Display::ClipboardOffers(UINT format) { return m_state->selections->ClipboardOffers(format); }
+void X11Display::DragBegan(const std::shared_ptr<DataStore>& data, DWORD allowed) { m_state->dnd->DragBegan(data, allowed); }
+BOOL X11Display::DragOutside(CPoint screenPoint, DWORD keyState) { return m_state->dnd->DragOutside(screenPoint, keyState); }
+DWORD X11Display::DragEnded(BOOL dropped) { return m_state->dnd->DragEnded(dropped); }
 
 std::string X11Display::Name() const { return DisplayString(m_state->x->display); }
 

@@ -34,6 +34,14 @@ public:
     BOOL BeginFrameDrag(HWND hwnd, int hit, CPoint screenPoint) override;
     void CursorChanged(HCURSOR cursor) override;
 
+    // Text exchanged with other programs: the clipboard and drag and drop.
+    void ClipboardChanged() override;
+    void ClipboardWanted(UINT format) override;
+    std::optional<BOOL> ClipboardOffers(UINT format) override;
+    void DragBegan(const std::shared_ptr<DataStore>& data, DWORD allowed) override;
+    BOOL DragOutside(CPoint screenPoint, DWORD keyState) override;
+    DWORD DragEnded(BOOL dropped) override;
+
     BOOL Gone() const override;
     // The name of the display, as the server gives it (":1", "host:0.0").
     std::string Name() const;

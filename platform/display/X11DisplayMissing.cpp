@@ -22,6 +22,12 @@ BOOL X11Display::WaitForInput(int) { return FALSE; }
 void X11Display::Watch(int, std::function<void()>) {}
 BOOL X11Display::BeginFrameDrag(HWND, int, CPoint) { return FALSE; }
 void X11Display::CursorChanged(HCURSOR) {}
+void X11Display::ClipboardChanged() {}
+void X11Display::ClipboardWanted(UINT) {}
+std::optional<BOOL> X11Display::ClipboardOffers(UINT) { return std::nullopt; }
+void X11Display::DragBegan(const std::shared_ptr<DataStore>&, DWORD) {}
+BOOL X11Display::DragOutside(CPoint, DWORD) { return FALSE; }
+DWORD X11Display::DragEnded(BOOL) { return 0; }
 BOOL X11Display::Gone() const { return FALSE; }
 std::string X11Display::Name() const { return {}; }
 

@@ -1,10 +1,18 @@
+#include "../core/Codepage.h"
+#include "../win/EventLog.h"
 #include "../win/InputEvent.h"
 #include "../win/MessageQueue.h"
+#include "../win/Pump.h"
 #include "../win/WinApi.h"
 
 #include "X11Keyboard.h"
 
+#include <algorithm>
+#include <clocale>
+#include <cstdio>
+#include <cstring>
 #include <map>
+#include <string>
 
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -43,31 +51,142 @@ int VirtualKeyOf(KeySym symbol)
     return found == keys.end() ? 0 : found->second;
 }
 
-void Queue(InputEvent event) { MessageQueue::Instance().QueueInput(std::move(event)); }
+void Queue(InputEvent::Kind kind, int value)
+{
+    InputEvent event;
+    event.kind = kind;
+    event.value = value;
+    MessageQueue::Instance().QueueInput(std::move(event));
+}
+
+bool IsPlainLocale(const char* name)
+{
+    return !name || std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0;
+}
 
 } // namespace
+
+X11Keyboard::X11Keyboard(X11Connection& connection) : m_x(connection) { OpenInputMethod(); }
+
+X11Keyboard::~X11Keyboard()
+{
+    if (m_x.Lost())
+        return;
+    if (m_ic)
+        XDestroyIC(m_ic);
+    if (m_im)
+        XCloseIM(m_im);
+    if (m_window)
+        XDestroyWindow(m_x.display, m_window);
+}
+
+// The input method follows the person's locale (its compose sequences are the locale's). The
+// plain C locale has none, so UTF-8 stands in for it. The program's own locale is put back
+// afterwards: only the input method uses the person's.
+void X11Keyboard::OpenInputMethod()
+{
+    const std::string previous = std::setlocale(LC_CTYPE, nullptr);
+    const char* locale = std::setlocale(LC_CTYPE, "");
+    if (IsPlainLocale(locale) || !XSupportsLocale())
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+    if (XSupportsLocale()) {
+        XSetLocaleModifiers("");
+        m_im = XOpenIM(m_x.display, nullptr, nullptr, nullptr);
+        if (!m_im) {
+            // An input method server named in XMODIFIERS that does not run: the built-in one.
+            XSetLocaleModifiers("@im=none");
+            m_im = XOpenIM(m_x.display, nullptr, nullptr, nullptr);
+        }
+    }
+    if (m_im) {
+        XSetWindowAttributes attributes{};
+        m_window = XCreateWindow(m_x.display, m_x.root, -10, -10, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent, 0,
+                                 &attributes);
+        m_ic = XCreateIC(m_im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, m_window,
+                         XNFocusWindow, m_window, nullptr);
+    }
+    std::setlocale(LC_CTYPE, previous.c_str());
+    if (!m_ic)
+        EventLog::Instance().Add("display: no X input method; keys type Latin-1 only");
+}
+
+bool X11Keyboard::Filter(XEvent& event)
+{
+    if (!m_ic)
+        return false;
+    // The input method listens on the window that has the keys; it follows them.
+    if ((event.type == KeyPress || event.type == KeyRelease) && event.xkey.window != m_focus) {
+        m_focus = event.xkey.window;
+        XSetICValues(m_ic, XNFocusWindow, m_focus, nullptr);
+        XSetICFocus(m_ic);
+    }
+    return XFilterEvent(&event, None);
+}
+
+// The text a key press types, in UTF-8.
+std::string X11Keyboard::TextOf(XKeyEvent& k)
+{
+    KeySym symbol = NoSymbol;
+    if (!m_ic) {
+        char latin1[16] = {};
+        const int length = XLookupString(&k, latin1, sizeof latin1, &symbol, nullptr);
+        std::string text;
+        for (int i = 0; i < length; ++i)
+            AppendUtf8(text, static_cast<unsigned char>(latin1[i]));
+        return text;
+    }
+    std::string text(32, '\0');
+    Status status = 0;
+    int length = Xutf8LookupString(m_ic, &k, text.data(), int(text.size()), &symbol, &status);
+    if (status == XBufferOverflow) {
+        text.resize(std::size_t(length));
+        length = Xutf8LookupString(m_ic, &k, text.data(), int(text.size()), &symbol, &status);
+    }
+    if (status != XLookupChars && status != XLookupBoth)
+        return {};
+    text.resize(std::size_t(std::max(length, 0)));
+    return text;
+}
 
 bool X11Keyboard::Handle(XKeyEvent& k)
 {
     m_x.lastTime = k.time;
     const int key = VirtualKeyOf(XLookupKeysym(&k, 0));
-    if (key) {
-        InputEvent stroke;
-        stroke.kind = k.type == KeyPress ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
-        stroke.value = key;
-        Queue(stroke);
+    if (k.type == KeyRelease) {
+        if (!m_down.erase(k.keycode) || !key)
+            return false;
+        Queue(InputEvent::Kind::KeyUp, key);
         return true;
     }
-    char text[8] = {};
-    KeySym symbol = 0;
-    if (k.type == KeyPress && XLookupString(&k, text, sizeof text, &symbol, nullptr) == 1) {
-        InputEvent character;
-        character.kind = InputEvent::Kind::Char;
-        character.value = static_cast<unsigned char>(text[0]);
-        Queue(character);
+    const std::string text = TextOf(k);
+    std::u32string typed;
+    for (std::size_t at = 0; at < text.size();)
+        if (const auto c = NextUtf8(text, at))
+            typed += *c;
+    const bool command = (k.state & (ControlMask | Mod1Mask)) != 0;
+    const bool printable = !typed.empty() && typed[0] >= 0x20 && typed[0] != 0x7F;
+    // A key whose character the window system makes from the key itself (a plain letter, digit,
+    // Enter, a shortcut with Ctrl) goes as that key; any other text goes as characters.
+    if (key && (command || !printable ||
+                (typed.size() == 1 && char32_t(CharacterOfKey(UINT(key), (k.state & ShiftMask) != 0, FALSE)) == typed[0]))) {
+        m_down.insert(k.keycode);
+        Queue(InputEvent::Kind::KeyDown, key);
         return true;
     }
-    return false;
+    if (command || !printable)
+        return false;
+    bool any = false;
+    for (const char32_t c : typed) {
+        if (const auto byte = UnicodeToCp1251(c)) {
+            Queue(InputEvent::Kind::Char, *byte);
+            any = true;
+        } else {
+            char name[16];
+            std::snprintf(name, sizeof name, "U+%04X", unsigned(c));
+            EventLog::Instance().Add(std::string("display: ") + name + " typed, which the code page lacks");
+        }
+    }
+    return any;
 }
 
 } // namespace platform

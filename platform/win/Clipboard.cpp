@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
+#include "Display.h"
 #include "GlobalMemory.h"
 #include "WinApi.h"
 
@@ -18,6 +20,7 @@ void Clipboard::Reset()
 {
     FreeAll();
     m_open = FALSE;
+    m_changed = FALSE;
     m_openedBy = m_owner = nullptr;
 }
 
@@ -45,6 +48,10 @@ BOOL Clipboard::Close()
         return FALSE;
     m_open = FALSE;
     m_openedBy = nullptr;
+    // Other programs hear of new contents once they are complete.
+    if (std::exchange(m_changed, FALSE))
+        if (DisplayBackend* display = CurrentDisplayBackend())
+            display->ClipboardChanged();
     return TRUE;
 }
 
@@ -54,6 +61,7 @@ BOOL Clipboard::Empty()
         return FALSE;
     FreeAll();
     m_owner = m_openedBy;
+    m_changed = TRUE;
     return TRUE;
 }
 
@@ -72,20 +80,31 @@ HANDLE Clipboard::Set(UINT format, HANDLE memory)
         m_data.emplace_back(format, memory);
     }
     GlobalMemory::Instance().SetOwnedByClipboard(memory, TRUE);
+    m_changed = TRUE;
     return memory;
 }
 
-HANDLE Clipboard::Get(UINT format) const
+HANDLE Clipboard::Find(UINT format) const
 {
-    if (!m_open)
-        return nullptr;
     auto it = std::find_if(m_data.begin(), m_data.end(), [&](const auto& entry) { return entry.first == format; });
     return it == m_data.end() ? nullptr : it->second;
 }
 
-BOOL Clipboard::Has(UINT format) const
+HANDLE Clipboard::Get(UINT format)
 {
-    return std::any_of(m_data.begin(), m_data.end(), [&](const auto& entry) { return entry.first == format; });
+    if (!m_open)
+        return nullptr;
+    if (DisplayBackend* display = CurrentDisplayBackend())
+        display->ClipboardWanted(format);
+    return Find(format);
+}
+
+BOOL Clipboard::Has(UINT format)
+{
+    if (DisplayBackend* display = CurrentDisplayBackend())
+        if (const auto offered = display->ClipboardOffers(format))
+            return *offered;
+    return Find(format) != nullptr;
 }
 
 UINT Clipboard::RegisterFormat(const char* name)
@@ -121,10 +140,9 @@ BOOL Clipboard::SetText(const std::string& text)
 
 std::optional<std::string> Clipboard::Text()
 {
-    const BOOL wasOpen = m_open;
-    m_open = TRUE;
-    HGLOBAL memory = Get(CF_TEXT);
-    m_open = wasOpen;
+    if (DisplayBackend* display = CurrentDisplayBackend())
+        display->ClipboardWanted(CF_TEXT);
+    HGLOBAL memory = Find(CF_TEXT);
     if (!memory)
         return std::nullopt;
     const char* bytes = static_cast<const char*>(GlobalLock(memory));
@@ -132,6 +150,21 @@ std::optional<std::string> Clipboard::Text()
     std::string text(bytes, std::find(bytes, bytes + size, '\0'));
     GlobalUnlock(memory);
     return text;
+}
+
+void Clipboard::ReplaceFromOutside(const std::optional<std::string>& text)
+{
+    FreeAll();
+    m_owner = nullptr;
+    if (!text)
+        return;
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text->size() + 1);
+    if (!memory)
+        return;
+    std::memcpy(GlobalLock(memory), text->c_str(), text->size() + 1);
+    GlobalUnlock(memory);
+    m_data.emplace_back(UINT(CF_TEXT), memory);
+    GlobalMemory::Instance().SetOwnedByClipboard(memory, TRUE);
 }
 
 } // namespace platform

@@ -5,10 +5,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 #include "WinTypes.h"
 
 namespace platform {
+
+class DataStore;
 
 class PLATFORM_API DisplayBackend {
 public:
@@ -43,6 +47,28 @@ public:
     // The cursor changed; shown at once, since what follows may keep the loop busy (the wait
     // cursor of a long sort).
     virtual void CursorChanged(HCURSOR) {}
+
+    // Text exchanged with other programs through the display: the clipboard and drag and drop.
+    // Without a display all of it stays inside the program.
+    //
+    // The clipboard's contents changed inside the program (a copy, a cut): the display offers
+    // them to other programs from now on.
+    virtual void ClipboardChanged() {}
+    // The program is about to read the clipboard in a format: when another program holds the
+    // clipboard, the display brings its text in first (Clipboard::ReplaceFromOutside).
+    virtual void ClipboardWanted(UINT /*format*/) {}
+    // Whether the clipboard offers a format while another program holds it; nullopt when the
+    // clipboard is the program's own and answers for itself.
+    virtual std::optional<BOOL> ClipboardOffers(UINT /*format*/) { return std::nullopt; }
+    // The program's drag loop began with this data and these effects allowed (DROPEFFECT_*).
+    virtual void DragBegan(const std::shared_ptr<DataStore>& /*data*/, DWORD /*allowed*/) {}
+    // The drag's pointer is at a screen point: TRUE when another program's window is there, which
+    // the display then offers the data to; FALSE leaves the point to the program's own targets.
+    virtual BOOL DragOutside(CPoint /*screenPoint*/, DWORD /*keyState*/) { return FALSE; }
+    // The drag loop ended, with the button's release where the last DragOutside said TRUE
+    // (`dropped`), or otherwise. The effect the other program took; DROPEFFECT_NONE when it
+    // took nothing or the drop was not its.
+    virtual DWORD DragEnded(BOOL /*dropped*/) { return 0; }
 };
 
 // The backend in use; none by default. The caller keeps it alive while it is set.

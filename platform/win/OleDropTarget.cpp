@@ -4,6 +4,7 @@
 #include <map>
 #include <utility>
 
+#include "Display.h"
 #include "EventLog.h"
 #include "InputState.h"
 #include "Pump.h"
@@ -31,8 +32,9 @@ class Drag {
 public:
     Drag(std::shared_ptr<DataStore> data, DROPEFFECT allowed) : m_allowed(allowed) { m_data.Attach(std::move(data)); }
 
-    // The pointer is at a screen point with these keys and buttons held.
-    void MoveTo(CPoint screen, DWORD keyState)
+    // The pointer is at a screen point with these keys and buttons held; the effect the target
+    // there would take.
+    DROPEFFECT MoveTo(CPoint screen, DWORD keyState)
     {
         HWND registered = nullptr;
         COleDropTarget* target = DropTargetAt(WindowFromPoint(screen), &registered);
@@ -41,13 +43,14 @@ public:
             m_over = registered;
             m_target = target;
             m_effect = m_target ? Filter(m_target->OnDragEnter(Window(), &m_data, keyState, ClientPoint(screen))) : 0;
-            return;
+            return m_effect;
         }
         if (!m_target)
-            return;
+            return m_effect;
         const DROPEFFECT scroll = m_target->OnDragScroll(Window(), keyState, ClientPoint(screen));
         m_effect = (scroll & DROPEFFECT_SCROLL) ? Filter(scroll)
                                                 : Filter(m_target->OnDragOver(Window(), &m_data, keyState, ClientPoint(screen)));
+        return m_effect;
     }
 
     // The button came up: the target under the pointer takes the data, if it would.
@@ -119,19 +122,34 @@ COleDropTarget* DropTargetAt(HWND hwnd, HWND* registered)
 // The drag loop takes the pointer and the keys from the input queue like any modal loop: moves
 // go to the targets under the pointer, the button's release drops, Escape cancels, Ctrl and Shift
 // change what the targets answer. A loop that runs out of input cancels.
+// With a display, a pointer over another program's window takes the drag there instead.
 DROPEFFECT RunDragLoop(std::shared_ptr<DataStore> data, DROPEFFECT allowed)
 {
+    DisplayBackend* display = CurrentDisplayBackend();
+    if (display)
+        display->DragBegan(data, allowed);
     Drag drag(std::move(data), allowed);
     drag.MoveTo(InputState::Instance().pointer, KeyState());
     BOOL ended = FALSE;
+    BOOL outside = FALSE;
+    BOOL droppedOutside = FALSE;
     DROPEFFECT result = DROPEFFECT_NONE;
+    const auto moveTo = [&](CPoint screen) {
+        outside = display && display->DragOutside(screen, KeyState());
+        if (outside)
+            drag.Leave();
+        else
+            drag.MoveTo(screen, KeyState());
+    };
     const LoopEnd end = RunModalLoop([&] { return ended; }, "drag", [&](MSG& msg) {
         if (IsPointerMessage(msg.message)) {
             if (msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP) {
-                result = drag.Drop(msg.pt);
+                droppedOutside = outside;
+                if (!outside)
+                    result = drag.Drop(msg.pt);
                 ended = TRUE;
             } else if (msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE) {
-                drag.MoveTo(msg.pt, KeyState());
+                moveTo(msg.pt);
             }
             return TRUE;
         }
@@ -140,7 +158,7 @@ DROPEFFECT RunDragLoop(std::shared_ptr<DataStore> data, DROPEFFECT allowed)
                 drag.Leave();
                 ended = TRUE;
             } else {
-                drag.MoveTo(InputState::Instance().pointer, KeyState());
+                moveTo(InputState::Instance().pointer);
             }
             return TRUE;
         }
@@ -148,6 +166,11 @@ DROPEFFECT RunDragLoop(std::shared_ptr<DataStore> data, DROPEFFECT allowed)
     });
     if (!ended)
         drag.Leave();
+    if (display) {
+        const DROPEFFECT taken = display->DragEnded(droppedOutside);
+        if (droppedOutside)
+            result = taken & allowed;
+    }
     EventLog::Instance().Add(std::string("drag: ") + (end == LoopEnd::Ended ? "ended" : "cancelled") + ", effect " +
                              std::to_string(result));
     return result;
@@ -163,6 +186,31 @@ DROPEFFECT DropTextFromOutside(const std::string& text, CPoint screen, DWORD key
                              std::to_string(screen.y) + "): effect " + std::to_string(effect));
     return effect;
 }
+
+struct DragFromOutside::Steps {
+    std::shared_ptr<DataStore> data = DataStore::OfText({});
+    Drag drag;
+    explicit Steps(DROPEFFECT allowed) : drag(data, allowed) {}
+};
+
+DragFromOutside::DragFromOutside(DROPEFFECT allowed) : m_steps(std::make_unique<Steps>(allowed)) {}
+
+DragFromOutside::~DragFromOutside() { Leave(); }
+
+DROPEFFECT DragFromOutside::MoveTo(CPoint screen, DWORD keyState) { return m_steps->drag.MoveTo(screen, keyState); }
+
+DROPEFFECT DragFromOutside::Drop(CPoint screen, const std::string& text)
+{
+    // The promise is kept: the data object the targets were shown now holds the text.
+    const auto dropped = DataStore::OfText(text);
+    m_steps->data->Put(CF_TEXT, DataStore::CopyOf(dropped->Blocks().at(CF_TEXT)));
+    const DROPEFFECT effect = m_steps->drag.Drop(screen);
+    EventLog::Instance().Add("drop of text from another program at (" + std::to_string(screen.x) + "," +
+                             std::to_string(screen.y) + "): effect " + std::to_string(effect));
+    return effect;
+}
+
+void DragFromOutside::Leave() { m_steps->drag.Leave(); }
 
 } // namespace platform
 

@@ -117,8 +117,7 @@ int RunUntilIdle()
 
 } // namespace platform
 
-// The character a key makes on a plain keyboard, or 0.
-static int CharacterOfKey(UINT key, BOOL shift, BOOL control)
+int platform::CharacterOfKey(UINT key, BOOL shift, BOOL control)
 {
     if (key >= 'A' && key <= 'Z')
         return control ? int(key - 'A' + 1) : int(shift ? key : key + 32);
@@ -154,7 +153,7 @@ BOOL TranslateMessage(const MSG* msg)
     if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN))
         return FALSE;
     const auto& input = platform::InputState::Instance();
-    const int ch = CharacterOfKey(UINT(msg->wParam), input.IsKeyDown(VK_SHIFT), input.IsKeyDown(VK_CONTROL));
+    const int ch = platform::CharacterOfKey(UINT(msg->wParam), input.IsKeyDown(VK_SHIFT), input.IsKeyDown(VK_CONTROL));
     if (!ch)
         return FALSE;
     return PostMessage(msg->hwnd, msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR, WPARAM(ch), msg->lParam);

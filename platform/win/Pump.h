@@ -33,4 +33,7 @@ PLATFORM_API int RunUntilIdle();
 PLATFORM_API void SetPreTranslateHook(std::function<BOOL(MSG*)> hook);
 PLATFORM_API BOOL PreTranslate(MSG* msg);
 
+// The character a virtual key makes on a plain keyboard (what TranslateMessage posts), or 0.
+PLATFORM_API int CharacterOfKey(UINT key, BOOL shift, BOOL control);
+
 } // namespace platform

@@ -1,0 +1,94 @@
+// What the X parts exchange with other programs, apart from Xlib so that it can be tested alone:
+// text in the encodings that the clipboard and drag and drop speak, the pieces of a large text
+// sent bit by bit (the INCR protocol), and the fields of the XDND client messages.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The encodings other programs' text comes in. The X selection types map onto them:
+// UTF8_STRING and text/plain (with or without charset=utf-8) are UTF-8, STRING is Latin-1.
+enum class TextEncoding { Utf8, Latin1 };
+
+// The encoding of a selection type by its name; nothing for a type that is not text we read.
+std::optional<TextEncoding> EncodingOfType(std::string_view typeName);
+// The program's text (code page 1251, as CF_TEXT holds it: up to its first NUL) for another
+// program: line ends become line feeds alone, as X programs expect.
+std::string TextForOthers(std::string_view codePageText, TextEncoding encoding);
+// Another program's text into the code page; what the code page lacks becomes "?", and the NULs
+// some programs end their text with are dropped.
+std::string TextFromOthers(std::string_view bytes, TextEncoding encoding);
+
+// A text sent in pieces of at most `chunk` bytes, and then the empty piece that tells the
+// receiver that it has all.
+class IncrementalText {
+public:
+    IncrementalText(std::string bytes, std::size_t chunk);
+    // The next piece; after the last piece of text, one empty piece; after that, done.
+    std::string_view Next();
+    bool Done() const { return m_done; }
+    std::size_t Size() const { return m_bytes.size(); }
+
+private:
+    std::string m_bytes;
+    std::size_t m_chunk;
+    std::size_t m_sent = 0;
+    bool m_done = false;
+};
+
+// The largest piece of a property to send in one request, from the server's request limit
+// (in 4-byte units); texts larger than it go incrementally.
+std::size_t PropertyChunkSize(long maxRequestUnits);
+
+// The XDND client messages, as their five 32-bit data items carry them (version 5). Windows,
+// atoms and times are the X ids.
+namespace xdnd {
+
+constexpr int kVersion = 5;
+
+struct Enter {
+    unsigned long source = 0;
+    int version = 0;
+    bool moreThanThreeTypes = false; // the source's XdndTypeList holds them all
+    unsigned long types[3] = {};
+};
+struct Position {
+    unsigned long source = 0;
+    int x = 0, y = 0; // root coordinates
+    unsigned long time = 0;
+    unsigned long action = 0;
+};
+struct Status {
+    unsigned long target = 0;
+    bool accept = false;
+    bool wantPositions = true; // send every move, not only those leaving a rectangle
+    unsigned long action = 0;
+};
+struct Drop {
+    unsigned long source = 0;
+    unsigned long time = 0;
+};
+struct Finished {
+    unsigned long target = 0;
+    bool accepted = false;
+    unsigned long action = 0;
+};
+
+Enter ReadEnter(const long data[5]);
+Position ReadPosition(const long data[5]);
+Status ReadStatus(const long data[5]);
+Drop ReadDrop(const long data[5]);
+Finished ReadFinished(const long data[5]);
+void Write(const Enter& message, long data[5]);
+void Write(const Position& message, long data[5]);
+void Write(const Status& message, long data[5]);
+void Write(const Drop& message, long data[5]);
+void Write(const Finished& message, long data[5]);
+
+} // namespace xdnd
+
+} // namespace platform

@@ -1,0 +1,482 @@
+// The selections: owner (requests, TARGETS, MULTIPLE, INCR out), requestor (conversions, INCR
+// in), the clipboard's owner as XFIXES reports it, and the waits that a synchronous exchange
+// needs.
+#include "../win/Clipboard.h"
+#include "../win/EventLog.h"
+#include "../win/WinApi.h"
+
+#include "X11Selections.h"
+
+#include <X11/Xatom.h>
+#include <X11/extensions/Xfixes.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace platform {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long another program may take to answer one step of an exchange, and how long an
+// incremental transfer to another program may stand still before it is given up.
+constexpr int kAnswerMilliseconds = 3000;
+constexpr auto kStaleTransfer = std::chrono::seconds(30);
+
+struct Match {
+    const std::function<bool(const XEvent&)>* match;
+    const X11Selections* selections;
+};
+
+Bool MatchOrOwn(::Display*, XEvent* event, XPointer argument)
+{
+    const auto* m = reinterpret_cast<const Match*>(argument);
+    return (*m->match)(*event) || m->selections->Wants(*event);
+}
+
+} // namespace
+
+struct X11Selections::Outgoing {
+    Window requestor = 0;
+    Atom property = 0;
+    Atom type = 0;
+    IncrementalText pieces;
+    Clock::time_point lastStep = Clock::now();
+};
+
+X11Selections::X11Selections(X11Connection& connection) : m_x(connection)
+{
+    ::Display* d = m_x.display;
+    XSetWindowAttributes attributes{};
+    attributes.event_mask = PropertyChangeMask;
+    m_window = XCreateWindow(d, m_x.root, -10, -10, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent, CWEventMask,
+                             &attributes);
+    const auto intern = [d](const char* name) { return XInternAtom(d, name, False); };
+    m_clipboard = intern("CLIPBOARD");
+    m_targets = intern("TARGETS");
+    m_timestamp = intern("TIMESTAMP");
+    m_multiple = intern("MULTIPLE");
+    m_atomPair = intern("ATOM_PAIR");
+    m_incr = intern("INCR");
+    m_textPlainUtf8 = intern("text/plain;charset=utf-8");
+    m_answer = intern("PLATFORM_SELECTION");
+    m_probe = intern("PLATFORM_TARGETS");
+    m_timeProbe = intern("PLATFORM_TIME");
+    // UTF-8 first: it carries every character; STRING only Latin-1.
+    m_textTypes = {m_x.atoms.utf8String, m_textPlainUtf8, XA_STRING, intern("text/plain")};
+    m_chunk = PropertyChunkSize(XMaxRequestSize(d));
+
+    int eventBase = 0, errorBase = 0, major = 5, minor = 0;
+    if (XFixesQueryExtension(d, &eventBase, &errorBase) && XFixesQueryVersion(d, &major, &minor)) {
+        m_fixesEvent = eventBase + XFixesSelectionNotify;
+        XFixesSelectSelectionInput(d, m_window, m_clipboard,
+                                   XFixesSetSelectionOwnerNotifyMask | XFixesSelectionWindowDestroyNotifyMask |
+                                       XFixesSelectionClientCloseNotifyMask);
+    }
+    OnOwnerChanged(XGetSelectionOwner(d, m_clipboard), CurrentTime);
+}
+
+X11Selections::~X11Selections()
+{
+    if (!m_x.Lost())
+        XDestroyWindow(m_x.display, m_window);
+}
+
+std::optional<TextEncoding> X11Selections::EncodingOf(Atom type) const
+{
+    if (type == XA_STRING)
+        return TextEncoding::Latin1;
+    if (std::find(m_textTypes.begin(), m_textTypes.end(), type) != m_textTypes.end())
+        return TextEncoding::Utf8;
+    return std::nullopt;
+}
+
+bool X11Selections::Wants(const XEvent& event) const
+{
+    if (event.type == m_fixesEvent)
+        return true;
+    switch (event.type) {
+    case SelectionRequest: return event.xselectionrequest.owner == m_window;
+    case SelectionClear: return event.xselectionclear.window == m_window;
+    case SelectionNotify: return event.xselection.requestor == m_window;
+    case PropertyNotify:
+        return event.xproperty.window == m_window ||
+               std::any_of(m_outgoing.begin(), m_outgoing.end(),
+                           [&](const auto& o) { return o->requestor == event.xproperty.window; });
+    default: return false;
+    }
+}
+
+std::optional<bool> X11Selections::Handle(XEvent& event)
+{
+    if (!Wants(event))
+        return std::nullopt;
+    DropStaleTransfers();
+    if (event.type == m_fixesEvent) {
+        const auto& notify = reinterpret_cast<const XFixesSelectionNotifyEvent&>(event);
+        if (notify.selection != m_clipboard)
+            return false;
+        OnOwnerChanged(notify.owner, notify.selection_timestamp);
+        return true;
+    }
+    switch (event.type) {
+    case SelectionRequest: return OnRequest(event.xselectionrequest);
+    case SelectionClear:
+        m_owned.erase(event.xselectionclear.selection);
+        return false;
+    case SelectionNotify: {
+        const XSelectionEvent& answer = event.xselection;
+        if (answer.selection != m_clipboard || answer.target != m_targets)
+            return false;
+        // What the clipboard's owner offers. One that cannot list it may still have text.
+        bool text = true;
+        if (answer.property != None) {
+            Atom type = 0;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(m_x.display, m_window, m_probe, 0, 4096, True, XA_ATOM, &type, &format, &count,
+                                   &after, &data) == Success &&
+                type == XA_ATOM && format == 32) {
+                const auto* atoms = reinterpret_cast<const Atom*>(data);
+                text = std::any_of(atoms, atoms + count, [&](Atom a) { return EncodingOf(a).has_value(); });
+            }
+            if (data)
+                XFree(data);
+        }
+        m_foreignOffersText = text;
+        return true;
+    }
+    case PropertyNotify: return OnPropertyNotify(event.xproperty);
+    default: return false;
+    }
+}
+
+void X11Selections::OnOwnerChanged(Window owner, Time time)
+{
+    m_foreignFetched = false;
+    m_foreignOffersText.reset();
+    if (owner == m_window) {
+        m_foreignOwner = 0;
+        return;
+    }
+    m_owned.erase(m_clipboard);
+    m_foreignOwner = owner;
+    if (owner)
+        AskTargets(time);
+}
+
+void X11Selections::AskTargets(Time time)
+{
+    XDeleteProperty(m_x.display, m_window, m_probe);
+    XConvertSelection(m_x.display, m_clipboard, m_targets, m_probe, m_window, time);
+}
+
+// ---- Owner ----------------------------------------------------------------------------------
+
+std::optional<std::string> X11Selections::OwnText(Atom selection) const
+{
+    if (selection == m_clipboard)
+        return Clipboard::Instance().Text();
+    const auto owned = m_owned.find(selection);
+    return owned == m_owned.end() ? std::nullopt : owned->second.text;
+}
+
+bool X11Selections::OnRequest(const XSelectionRequestEvent& request)
+{
+    XSelectionEvent reply{};
+    reply.type = SelectionNotify;
+    reply.display = m_x.display;
+    reply.requestor = request.requestor;
+    reply.selection = request.selection;
+    reply.target = request.target;
+    reply.time = request.time;
+    reply.property = None;
+    // Clients of old name no property; the target's name stands in.
+    const Atom property = request.property != None ? request.property : request.target;
+    const auto owned = m_owned.find(request.selection);
+    const bool inTime = owned != m_owned.end() &&
+                        (request.time == CurrentTime || owned->second.since == CurrentTime || request.time >= owned->second.since);
+    if (inTime && request.target == m_multiple) {
+        // Pairs of target and property, each converted on its own; a refused one names no property.
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (request.property != None &&
+            XGetWindowProperty(m_x.display, request.requestor, request.property, 0, 1024, False, m_atomPair, &type,
+                               &format, &count, &after, &data) == Success &&
+            format == 32) {
+            auto* pairs = reinterpret_cast<Atom*>(data);
+            for (unsigned long i = 0; i + 1 < count; i += 2)
+                if (!Convert(request.requestor, request.selection, pairs[i], pairs[i + 1]))
+                    pairs[i + 1] = None;
+            XChangeProperty(m_x.display, request.requestor, request.property, m_atomPair, 32, PropModeReplace, data,
+                            int(count));
+            reply.property = request.property;
+        }
+        if (data)
+            XFree(data);
+    } else if (inTime && Convert(request.requestor, request.selection, request.target, property)) {
+        reply.property = property;
+    }
+    XSendEvent(m_x.display, request.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
+    return false;
+}
+
+bool X11Selections::Convert(Window requestor, Atom selection, Atom target, Atom property)
+{
+    ::Display* d = m_x.display;
+    if (target == m_targets) {
+        std::vector<Atom> targets{m_targets, m_timestamp, m_multiple};
+        targets.insert(targets.end(), m_textTypes.begin(), m_textTypes.end());
+        XChangeProperty(d, requestor, property, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(targets.data()), int(targets.size()));
+        return true;
+    }
+    if (target == m_timestamp) {
+        const long since = long(m_owned[selection].since);
+        XChangeProperty(d, requestor, property, XA_INTEGER, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&since), 1);
+        return true;
+    }
+    const auto encoding = EncodingOf(target);
+    const auto text = encoding ? OwnText(selection) : std::nullopt;
+    if (!text)
+        return false;
+    std::string bytes = TextForOthers(*text, *encoding);
+    if (bytes.size() > m_chunk) {
+        // Too large for one request: the size first, then piece by piece as the requestor
+        // deletes each one.
+        const long size = long(bytes.size());
+        XSelectInput(d, requestor, PropertyChangeMask);
+        XChangeProperty(d, requestor, property, m_incr, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&size),
+                        1);
+        EventLog::Instance().Add("display: " + std::to_string(size) + " bytes of text to another program in pieces");
+        m_outgoing.push_back(std::make_unique<Outgoing>(Outgoing{requestor, property, target, {std::move(bytes), m_chunk}}));
+        return true;
+    }
+    XChangeProperty(d, requestor, property, target, 8, PropModeReplace, reinterpret_cast<const unsigned char*>(bytes.data()),
+                    int(bytes.size()));
+    return true;
+}
+
+bool X11Selections::OnPropertyNotify(const XPropertyEvent& event)
+{
+    if (event.window == m_window || event.state != PropertyDelete)
+        return false;
+    const auto found = std::find_if(m_outgoing.begin(), m_outgoing.end(), [&](const auto& o) {
+        return o->requestor == event.window && o->property == event.atom;
+    });
+    if (found == m_outgoing.end())
+        return false;
+    Outgoing& o = **found;
+    const std::string_view piece = o.pieces.Next();
+    XChangeProperty(m_x.display, o.requestor, o.property, o.type, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(piece.data()), int(piece.size()));
+    o.lastStep = Clock::now();
+    if (o.pieces.Done()) {
+        const Window requestor = o.requestor;
+        m_outgoing.erase(found);
+        if (!Wants(event))
+            XSelectInput(m_x.display, requestor, NoEventMask);
+    }
+    return false;
+}
+
+void X11Selections::DropStaleTransfers()
+{
+    const auto now = Clock::now();
+    std::erase_if(m_outgoing, [&](const auto& o) { return now - o->lastStep > kStaleTransfer; });
+}
+
+Time X11Selections::ServerTime()
+{
+    XChangeProperty(m_x.display, m_window, m_timeProbe, XA_INTEGER, 8, PropModeAppend, nullptr, 0);
+    XEvent event;
+    const bool told = WaitFor(
+        event,
+        [&](const XEvent& e) {
+            return e.type == PropertyNotify && e.xproperty.window == m_window && e.xproperty.atom == m_timeProbe;
+        },
+        kAnswerMilliseconds);
+    return told ? event.xproperty.time : m_x.lastTime;
+}
+
+Time X11Selections::Offer(Atom selection, std::string text)
+{
+    const Time time = ServerTime();
+    XSetSelectionOwner(m_x.display, selection, m_window, time);
+    if (XGetSelectionOwner(m_x.display, selection) != m_window) {
+        EventLog::Instance().Add("display: the X server did not give the selection");
+        return CurrentTime;
+    }
+    m_owned[selection] = Owned{time, std::move(text)};
+    return time;
+}
+
+void X11Selections::Withdraw(Atom selection)
+{
+    const auto owned = m_owned.find(selection);
+    if (owned == m_owned.end())
+        return;
+    XSetSelectionOwner(m_x.display, selection, None, owned->second.since);
+    m_owned.erase(owned);
+}
+
+// ---- The clipboard ----------------------------------------------------------------------------
+
+void X11Selections::ClipboardChanged()
+{
+    if (m_x.Lost())
+        return;
+    const Time time = ServerTime();
+    XSetSelectionOwner(m_x.display, m_clipboard, m_window, time);
+    if (XGetSelectionOwner(m_x.display, m_clipboard) != m_window) {
+        EventLog::Instance().Add("display: the X server did not give the clipboard");
+        return;
+    }
+    m_owned[m_clipboard] = Owned{time, std::nullopt};
+    m_foreignOwner = 0;
+    m_foreignOffersText.reset();
+}
+
+std::optional<BOOL> X11Selections::ClipboardOffers(UINT format)
+{
+    if (m_x.Lost() || m_owned.count(m_clipboard))
+        return std::nullopt;
+    if (m_fixesEvent < 0) {
+        // Without word of each change, the owner is asked each time.
+        const Window owner = XGetSelectionOwner(m_x.display, m_clipboard);
+        if (owner == m_window)
+            return std::nullopt;
+        return owner != None && format == CF_TEXT;
+    }
+    return m_foreignOwner != 0 && format == CF_TEXT && m_foreignOffersText.value_or(false);
+}
+
+void X11Selections::ClipboardWanted()
+{
+    if (m_x.Lost() || m_owned.count(m_clipboard) || (m_fixesEvent >= 0 && m_foreignFetched))
+        return;
+    const Window owner = XGetSelectionOwner(m_x.display, m_clipboard);
+    if (owner == m_window)
+        return;
+    const std::optional<std::string> text = owner != None ? Fetch(m_clipboard, m_x.lastTime) : std::nullopt;
+    Clipboard::Instance().ReplaceFromOutside(text);
+    m_foreignFetched = true;
+}
+
+// ---- Requestor --------------------------------------------------------------------------------
+
+std::optional<std::string> X11Selections::ReadAnswer(Atom property, Atom& type)
+{
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    type = None;
+    if (XGetWindowProperty(m_x.display, m_window, property, 0, 0x1FFFFFFF, True, AnyPropertyType, &type, &format, &count,
+                           &after, &data) != Success) {
+        return std::nullopt;
+    }
+    std::string bytes;
+    if (format == 8 && data)
+        bytes.assign(reinterpret_cast<const char*>(data), count);
+    if (data)
+        XFree(data);
+    return bytes;
+}
+
+std::optional<std::string> X11Selections::Fetch(Atom selection, Time time)
+{
+    if (m_x.Lost())
+        return std::nullopt;
+    ::Display* d = m_x.display;
+    for (const Atom asked : m_textTypes) {
+        XDeleteProperty(d, m_window, m_answer);
+        XConvertSelection(d, selection, asked, m_answer, m_window, time);
+        XEvent event;
+        const bool answered = WaitFor(
+            event,
+            [&](const XEvent& e) {
+                return e.type == SelectionNotify && e.xselection.requestor == m_window &&
+                       e.xselection.selection == selection && e.xselection.target == asked;
+            },
+            kAnswerMilliseconds);
+        if (!answered) {
+            EventLog::Instance().Add("display: the owner of a selection did not answer");
+            return std::nullopt;
+        }
+        if (event.xselection.property == None)
+            continue;
+        // Earlier word of the answer's property is stale now; what follows is the transfer's.
+        XEvent stale;
+        const std::function<bool(const XEvent&)> old = [&](const XEvent& e) {
+            return e.type == PropertyNotify && e.xproperty.window == m_window && e.xproperty.atom == m_answer;
+        };
+        Match oldOnly{&old, nullptr};
+        while (XCheckIfEvent(d, &stale, [](::Display*, XEvent* e, XPointer a) -> Bool {
+                   return (*reinterpret_cast<const Match*>(a)->match)(*e);
+               }, reinterpret_cast<XPointer>(&oldOnly))) {
+        }
+        Atom type = None;
+        std::optional<std::string> bytes = ReadAnswer(m_answer, type);
+        if (bytes && type == m_incr) {
+            // Reading the size deleted it, which starts the transfer: a piece at a time, each
+            // deleted after reading, until an empty one.
+            std::string all;
+            for (;;) {
+                const bool more = WaitFor(
+                    event,
+                    [&](const XEvent& e) {
+                        return e.type == PropertyNotify && e.xproperty.window == m_window &&
+                               e.xproperty.atom == m_answer && e.xproperty.state == PropertyNewValue;
+                    },
+                    kAnswerMilliseconds);
+                Atom pieceType = None;
+                const auto piece = more ? ReadAnswer(m_answer, pieceType) : std::nullopt;
+                if (!piece) {
+                    EventLog::Instance().Add("display: a text in pieces from another program stopped");
+                    return std::nullopt;
+                }
+                if (piece->empty())
+                    break;
+                all += *piece;
+                type = pieceType;
+            }
+            EventLog::Instance().Add("display: " + std::to_string(all.size()) +
+                                     " bytes of text from another program in pieces");
+            bytes = std::move(all);
+        }
+        const auto encoding = EncodingOf(type) ? EncodingOf(type) : EncodingOf(asked);
+        if (!bytes || !encoding)
+            continue;
+        return TextFromOthers(*bytes, *encoding);
+    }
+    return std::nullopt;
+}
+
+bool X11Selections::WaitFor(XEvent& event, const std::function<bool(const XEvent&)>& match, int milliseconds)
+{
+    ::Display* d = m_x.display;
+    const auto until = Clock::now() + std::chrono::milliseconds(milliseconds);
+    Match argument{&match, this};
+    while (!m_x.Lost()) {
+        if (XCheckIfEvent(d, &event, &MatchOrOwn, reinterpret_cast<XPointer>(&argument))) {
+            if (match(event))
+                return true;
+            Handle(event);
+            continue;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+        if (left <= 0)
+            return false;
+        pollfd wait{ConnectionNumber(d), POLLIN, 0};
+        poll(&wait, 1, int(left));
+    }
+    return false;
+}
+
+} // namespace platform

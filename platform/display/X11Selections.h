@@ -1,0 +1,105 @@
+// The X selections: the CLIPBOARD that programs share, and any other selection a part offers
+// text on (XDND's). As owner, a selection's text goes to whoever asks, in the types TARGETS,
+// UTF8_STRING, STRING and text/plain;charset=utf-8 (and TIMESTAMP, MULTIPLE), a large one
+// incrementally (INCR); as requestor, another program's text comes in the same way, UTF-8 first,
+// and into the code page. While the program holds CLIPBOARD, the clipboard of the window system
+// is what it offers; while another program holds it, reading the window system's clipboard reads
+// that program's text, and whether text is there follows what that program offers (XFIXES tells
+// of every change of owner).
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../win/WinTypes.h"
+
+#include "TextExchange.h"
+#include "X11Connection.h"
+
+namespace platform {
+
+class X11Selections {
+public:
+    explicit X11Selections(X11Connection& connection);
+    ~X11Selections();
+    X11Selections(const X11Selections&) = delete;
+    X11Selections& operator=(const X11Selections&) = delete;
+
+    // Handles the events of selections (requests to the owner, answers to the requestor, the
+    // steps of incremental transfers, changes of owner); nullopt when the event is not one of
+    // theirs, else whether anything was queued or changed for the window system.
+    std::optional<bool> Handle(XEvent& event);
+    // Whether an event is one Handle takes, for a part that waits for its own answers and must
+    // keep serving the selections meanwhile.
+    bool Wants(const XEvent& event) const;
+
+    // The window system's clipboard changed: the program takes CLIPBOARD.
+    void ClipboardChanged();
+    // The window system's clipboard is about to be read: another program's text comes in first.
+    void ClipboardWanted();
+    // Whether the clipboard offers a format while another program holds it; nullopt while the
+    // program holds it itself.
+    std::optional<BOOL> ClipboardOffers(UINT format);
+
+    // Offers a fixed text (in the code page) on a selection until Withdraw; the time of taking
+    // it, or CurrentTime when the server refused.
+    Time Offer(Atom selection, std::string text);
+    void Withdraw(Atom selection);
+    // Another program's text on a selection, converted at `time`, into the code page; nothing
+    // when the owner has no text or does not answer in time.
+    std::optional<std::string> Fetch(Atom selection, Time time);
+
+    // A window of the program's own that is never shown: it owns the selections and receives
+    // what other programs send back.
+    Window OwnWindow() const { return m_window; }
+    // The server's time now (a property change on the own window tells it).
+    Time ServerTime();
+    // Waits for an event that `match` picks, at most `milliseconds`, leaving other events queued
+    // in their order; while it waits the selections' own events are handled.
+    bool WaitFor(XEvent& event, const std::function<bool(const XEvent&)>& match, int milliseconds);
+
+    // The atoms of the text types, in the order they are asked for.
+    const std::vector<Atom>& TextTypes() const { return m_textTypes; }
+    std::optional<TextEncoding> EncodingOf(Atom type) const;
+
+private:
+    struct Outgoing;
+
+    bool OnRequest(const XSelectionRequestEvent& request);
+    bool Convert(Window requestor, Atom selection, Atom target, Atom property);
+    bool OnPropertyNotify(const XPropertyEvent& event);
+    void OnOwnerChanged(Window owner, Time time);
+    void AskTargets(Time time);
+    std::optional<std::string> ReadAnswer(Atom property, Atom& type);
+    std::optional<std::string> OwnText(Atom selection) const;
+    void DropStaleTransfers();
+
+    X11Connection& m_x;
+    Window m_window = 0;
+    Atom m_clipboard = 0, m_targets = 0, m_timestamp = 0, m_multiple = 0, m_atomPair = 0, m_incr = 0;
+    Atom m_textPlainUtf8 = 0, m_answer = 0, m_probe = 0, m_timeProbe = 0;
+    std::vector<Atom> m_textTypes;
+    int m_fixesEvent = -1; // the XFIXES selection event's type; -1 without the extension
+    std::size_t m_chunk = 4096;
+
+    // What the program offers, by selection: when it took it, and the text of a fixed offer
+    // (CLIPBOARD's text is the window system's clipboard, read at each request).
+    struct Owned {
+        Time since = CurrentTime;
+        std::optional<std::string> text;
+    };
+    std::map<Atom, Owned> m_owned;
+    std::vector<std::unique_ptr<Outgoing>> m_outgoing;
+
+    // Another program's CLIPBOARD: who holds it, whether it offers text, and whether the window
+    // system's clipboard already holds what it offers.
+    Window m_foreignOwner = 0;
+    std::optional<bool> m_foreignOffersText;
+    bool m_foreignFetched = false;
+};
+
+} // namespace platform
