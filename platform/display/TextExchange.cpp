@@ -72,9 +72,9 @@ int Low(long value) { return int(short(static_cast<unsigned long>(value) & 0xFFF
 
 } // namespace
 
-Enter ReadEnter(const long data[5])
+EnterMessage ReadEnter(const long data[5])
 {
-    Enter m;
+    EnterMessage m;
     m.source = Item(data, 0);
     m.version = int((Item(data, 1) >> 24) & 0xFF);
     m.moreThanThreeTypes = (data[1] & 1) != 0;
@@ -83,21 +83,21 @@ Enter ReadEnter(const long data[5])
     return m;
 }
 
-Position ReadPosition(const long data[5])
+PositionMessage ReadPosition(const long data[5])
 {
     return {Item(data, 0), High(data[2]), Low(data[2]), Item(data, 3), Item(data, 4)};
 }
 
-Status ReadStatus(const long data[5])
+StatusMessage ReadStatus(const long data[5])
 {
     return {Item(data, 0), (data[1] & 1) != 0, (data[1] & 2) != 0, Item(data, 4)};
 }
 
-Drop ReadDrop(const long data[5]) { return {Item(data, 0), Item(data, 2)}; }
+DropMessage ReadDrop(const long data[5]) { return {Item(data, 0), Item(data, 2)}; }
 
-Finished ReadFinished(const long data[5]) { return {Item(data, 0), (data[1] & 1) != 0, Item(data, 2)}; }
+FinishedMessage ReadFinished(const long data[5]) { return {Item(data, 0), (data[1] & 1) != 0, Item(data, 2)}; }
 
-void Write(const Enter& m, long data[5])
+void Write(const EnterMessage& m, long data[5])
 {
     data[0] = long(m.source);
     data[1] = long((unsigned long)(m.version & 0xFF) << 24 | (m.moreThanThreeTypes ? 1 : 0));
@@ -105,7 +105,7 @@ void Write(const Enter& m, long data[5])
         data[2 + i] = long(m.types[i]);
 }
 
-void Write(const Position& m, long data[5])
+void Write(const PositionMessage& m, long data[5])
 {
     data[0] = long(m.source);
     data[1] = 0;
@@ -114,7 +114,7 @@ void Write(const Position& m, long data[5])
     data[4] = long(m.action);
 }
 
-void Write(const Status& m, long data[5])
+void Write(const StatusMessage& m, long data[5])
 {
     data[0] = long(m.target);
     data[1] = (m.accept ? 1 : 0) | (m.wantPositions ? 2 : 0);
@@ -123,7 +123,7 @@ void Write(const Status& m, long data[5])
     data[4] = m.accept ? long(m.action) : 0;
 }
 
-void Write(const Drop& m, long data[5])
+void Write(const DropMessage& m, long data[5])
 {
     data[0] = long(m.source);
     data[1] = 0;
@@ -131,7 +131,7 @@ void Write(const Drop& m, long data[5])
     data[3] = data[4] = 0;
 }
 
-void Write(const Finished& m, long data[5])
+void Write(const FinishedMessage& m, long data[5])
 {
     data[0] = long(m.target);
     data[1] = m.accepted ? 1 : 0;

@@ -50,44 +50,44 @@ namespace xdnd {
 
 constexpr int kVersion = 5;
 
-struct Enter {
+struct EnterMessage {
     unsigned long source = 0;
     int version = 0;
     bool moreThanThreeTypes = false; // the source's XdndTypeList holds them all
     unsigned long types[3] = {};
 };
-struct Position {
+struct PositionMessage {
     unsigned long source = 0;
     int x = 0, y = 0; // root coordinates
     unsigned long time = 0;
     unsigned long action = 0;
 };
-struct Status {
+struct StatusMessage {
     unsigned long target = 0;
     bool accept = false;
     bool wantPositions = true; // send every move, not only those leaving a rectangle
     unsigned long action = 0;
 };
-struct Drop {
+struct DropMessage {
     unsigned long source = 0;
     unsigned long time = 0;
 };
-struct Finished {
+struct FinishedMessage {
     unsigned long target = 0;
     bool accepted = false;
     unsigned long action = 0;
 };
 
-Enter ReadEnter(const long data[5]);
-Position ReadPosition(const long data[5]);
-Status ReadStatus(const long data[5]);
-Drop ReadDrop(const long data[5]);
-Finished ReadFinished(const long data[5]);
-void Write(const Enter& message, long data[5]);
-void Write(const Position& message, long data[5]);
-void Write(const Status& message, long data[5]);
-void Write(const Drop& message, long data[5]);
-void Write(const Finished& message, long data[5]);
+EnterMessage ReadEnter(const long data[5]);
+PositionMessage ReadPosition(const long data[5]);
+StatusMessage ReadStatus(const long data[5]);
+DropMessage ReadDrop(const long data[5]);
+FinishedMessage ReadFinished(const long data[5]);
+void Write(const EnterMessage& message, long data[5]);
+void Write(const PositionMessage& message, long data[5]);
+void Write(const StatusMessage& message, long data[5]);
+void Write(const DropMessage& message, long data[5]);
+void Write(const FinishedMessage& message, long data[5]);
 
 } // namespace xdnd
 

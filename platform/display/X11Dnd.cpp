@@ -60,7 +60,7 @@ struct X11Dnd::Outgoing {
     bool positionPending = false;
     bool accepted = false;
     Atom acceptedAction = 0;
-    std::optional<xdnd::Finished> finished;
+    std::optional<xdnd::FinishedMessage> finished;
 };
 
 X11Dnd::X11Dnd(X11Connection& connection, X11Selections& selections, X11TopLevels& topLevels)
@@ -127,7 +127,7 @@ bool X11Dnd::OnTargetMessage(const XClientMessageEvent& message)
 {
     const Atom type = message.message_type;
     if (type == m_enter) {
-        const xdnd::Enter enter = xdnd::ReadEnter(message.data.l);
+        const xdnd::EnterMessage enter = xdnd::ReadEnter(message.data.l);
         // A drag that never said it left leaves now, in the window system's loop like every step.
         if (m_in && m_in->drag)
             QueueAction("display: drag from another program left",
@@ -162,7 +162,7 @@ bool X11Dnd::OnTargetMessage(const XClientMessageEvent& message)
         return false;
     const unsigned serial = m_in->serial;
     if (type == m_position) {
-        const xdnd::Position position = xdnd::ReadPosition(message.data.l);
+        const xdnd::PositionMessage position = xdnd::ReadPosition(message.data.l);
         m_in->at = CPoint(position.x, position.y);
         m_in->action = Atom(position.action);
         m_in->window = message.window;
@@ -204,7 +204,7 @@ void X11Dnd::AnswerPosition(unsigned serial)
         const DWORD keys = MK_LBUTTON | (in.action == m_move ? 0 : MK_CONTROL);
         in.effect = in.drag->MoveTo(in.at, keys);
     }
-    xdnd::Status status;
+    xdnd::StatusMessage status;
     status.target = in.window;
     status.accept = in.effect != DROPEFFECT_NONE;
     status.action = ActionOf(in.effect);
@@ -225,7 +225,7 @@ void X11Dnd::AnswerDrop(unsigned serial, Time time)
         else
             in->drag->Leave();
     }
-    xdnd::Finished finished;
+    xdnd::FinishedMessage finished;
     finished.target = in->window;
     finished.accepted = effect != DROPEFFECT_NONE;
     finished.action = ActionOf(effect);
@@ -367,7 +367,7 @@ void X11Dnd::EnterTarget(const Under& under)
     out.waitingStatus = out.positionPending = out.accepted = false;
     out.acceptedAction = None;
     const auto& types = m_selections.TextTypes();
-    xdnd::Enter enter;
+    xdnd::EnterMessage enter;
     enter.source = m_selections.OwnWindow();
     enter.version = under.version;
     for (std::size_t i = 0; i < 3 && i < types.size(); ++i)
@@ -390,7 +390,7 @@ void X11Dnd::LeaveTarget()
 void X11Dnd::SendPosition()
 {
     Outgoing& out = *m_out;
-    xdnd::Position position;
+    xdnd::PositionMessage position;
     position.source = m_selections.OwnWindow();
     position.x = out.at.x;
     position.y = out.at.y;
@@ -408,7 +408,7 @@ bool X11Dnd::OnSourceMessage(const XClientMessageEvent& message)
     if (!m_out || Window(message.data.l[0]) != m_out->over.target)
         return false;
     if (message.message_type == m_status) {
-        const xdnd::Status status = xdnd::ReadStatus(message.data.l);
+        const xdnd::StatusMessage status = xdnd::ReadStatus(message.data.l);
         m_out->waitingStatus = false;
         m_out->accepted = status.accept;
         m_out->acceptedAction = status.accept ? Atom(status.action) : None;
@@ -443,14 +443,14 @@ DWORD X11Dnd::DragEnded(BOOL dropped)
         // The answer to the last move decides whether the window takes the drop at all.
         WaitUntil([this] { return !m_out->waitingStatus && !m_out->positionPending; }, kStatusMilliseconds);
         if (m_out->accepted) {
-            xdnd::Drop drop;
+            xdnd::DropMessage drop;
             drop.source = m_selections.OwnWindow();
             drop.time = m_out->since;
             long data[5] = {};
             xdnd::Write(drop, data);
             Send(m_out->over.address, m_out->over.target, m_drop, data);
             if (WaitUntil([this] { return m_out->finished.has_value(); }, kFinishMilliseconds)) {
-                const xdnd::Finished& finished = *m_out->finished;
+                const xdnd::FinishedMessage& finished = *m_out->finished;
                 // Before version 5 the answer says no more than that it is done: the action
                 // agreed last stands.
                 if (m_out->over.version < 5)

@@ -280,7 +280,7 @@ bool X11Selections::OnPropertyNotify(const XPropertyEvent& event)
     if (o.pieces.Done()) {
         const Window requestor = o.requestor;
         m_outgoing.erase(found);
-        if (!Wants(event))
+        if (std::none_of(m_outgoing.begin(), m_outgoing.end(), [&](const auto& other) { return other->requestor == requestor; }))
             XSelectInput(m_x.display, requestor, NoEventMask);
     }
     return false;

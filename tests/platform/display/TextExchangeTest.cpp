@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/display/TextExchange.h"
+
+using namespace platform;
+
+TEST(TextExchange, TypesReadAsTextAndTheirEncodings)
+{
+    EXPECT_EQ(EncodingOfType("UTF8_STRING"), TextEncoding::Utf8);
+    EXPECT_EQ(EncodingOfType("text/plain;charset=utf-8"), TextEncoding::Utf8);
+    EXPECT_EQ(EncodingOfType("text/plain"), TextEncoding::Utf8);
+    EXPECT_EQ(EncodingOfType("STRING"), TextEncoding::Latin1);
+    EXPECT_EQ(EncodingOfType("COMPOUND_TEXT"), std::nullopt);
+    EXPECT_EQ(EncodingOfType("image/png"), std::nullopt);
+}
+
+TEST(TextExchange, TextGoesOutWithLineFeedsAndUpToItsEnd)
+{
+    // A copied block: rows apart by CR LF in an edit field, a NUL closing the CF_TEXT block.
+    const std::string block("1\t\xC6\r\n2\t\xE9\r\n\0junk", 13);
+    EXPECT_EQ(TextForOthers(block, TextEncoding::Utf8), "1\t\xD0\x96\n2\t\xD0\xB9\n");
+    EXPECT_EQ(TextForOthers(block, TextEncoding::Latin1), "1\t?\n2\t?\n");
+    EXPECT_EQ(TextForOthers("a\rb\r", TextEncoding::Utf8), "a\rb\r"); // a lone CR stays
+}
+
+TEST(TextExchange, TextComesInIntoTheCodePage)
+{
+    EXPECT_EQ(TextFromOthers("\xD0\x96\xC3\xA9" "42", TextEncoding::Utf8), "\xC6?42"); // Жé42
+    EXPECT_EQ(TextFromOthers(std::string("abc\0\0", 5), TextEncoding::Utf8), "abc");
+    EXPECT_EQ(TextFromOthers(std::string("a\0b", 3), TextEncoding::Utf8), "a?b");
+    EXPECT_EQ(TextFromOthers("caf\xE9", TextEncoding::Latin1), "caf?");
+}
+
+TEST(TextExchange, IncrementalTextComesInPiecesAndEndsWithAnEmptyOne)
+{
+    struct Case {
+        std::size_t size, chunk;
+        std::vector<std::size_t> pieces;
+    };
+    const Case cases[] = {
+        {1048576 + 10, 262144, {262144, 262144, 262144, 262144, 10, 0}},
+        {8192, 4096, {4096, 4096, 0}},
+        {0, 4096, {0}},
+    };
+    for (const Case& c : cases) {
+        std::string text(c.size, 'x');
+        for (std::size_t i = 0; i < text.size(); ++i)
+            text[i] = char('a' + i % 26);
+        IncrementalText incremental(text, c.chunk);
+        std::vector<std::size_t> sizes;
+        std::string joined;
+        while (!incremental.Done()) {
+            const std::string_view piece = incremental.Next();
+            sizes.push_back(piece.size());
+            joined += piece;
+        }
+        EXPECT_EQ(sizes, c.pieces) << c.size;
+        EXPECT_EQ(joined, text);
+        EXPECT_TRUE(incremental.Next().empty());
+    }
+    EXPECT_EQ(PropertyChunkSize(65535), 65535u * 4 - 1024);
+    EXPECT_EQ(PropertyChunkSize(4194303), 262144u); // BIG-REQUESTS allow far more than is sent at once
+    EXPECT_EQ(PropertyChunkSize(4096), 4096u * 4 - 1024);
+    EXPECT_EQ(PropertyChunkSize(100), 4096u);
+}
+
+TEST(TextExchange, XdndMessagesCarryTheirFieldsWhereOtherProgramsLookForThem)
+{
+    long data[5] = {};
+    xdnd::EnterMessage enter;
+    enter.source = 0x1200001;
+    enter.version = 5;
+    enter.moreThanThreeTypes = true;
+    enter.types[0] = 301;
+    xdnd::Write(enter, data);
+    EXPECT_EQ(data[1], (5L << 24) | 1);
+    const xdnd::EnterMessage readEnter = xdnd::ReadEnter(data);
+    EXPECT_EQ(readEnter.source, 0x1200001u);
+    EXPECT_EQ(readEnter.version, 5);
+    EXPECT_TRUE(readEnter.moreThanThreeTypes);
+    EXPECT_EQ(readEnter.types[0], 301u);
+
+    xdnd::PositionMessage position{0x1200001, 300, 200, 4711, 77};
+    xdnd::Write(position, data);
+    EXPECT_EQ(data[2], 0x012C00C8); // x in the high half, y in the low
+    const xdnd::PositionMessage readPosition = xdnd::ReadPosition(data);
+    EXPECT_EQ(readPosition.x, 300);
+    EXPECT_EQ(readPosition.y, 200);
+    EXPECT_EQ(readPosition.time, 4711u);
+    EXPECT_EQ(readPosition.action, 77u);
+
+    xdnd::StatusMessage refused{0x3400002, false, true, 77};
+    xdnd::Write(refused, data);
+    EXPECT_EQ(data[1], 2);
+    EXPECT_EQ(data[4], 0); // no action for a refusal
+    xdnd::StatusMessage accepted{0x3400002, true, true, 77};
+    xdnd::Write(accepted, data);
+    EXPECT_TRUE(xdnd::ReadStatus(data).accept);
+    EXPECT_EQ(xdnd::ReadStatus(data).action, 77u);
+
+    xdnd::DropMessage drop{0x1200001, 9000};
+    xdnd::Write(drop, data);
+    EXPECT_EQ(data[2], 9000);
+    xdnd::FinishedMessage finished{0x3400002, true, 78};
+    xdnd::Write(finished, data);
+    EXPECT_EQ(data[1], 1);
+    EXPECT_EQ(xdnd::ReadFinished(data).action, 78u);
+}
