@@ -130,6 +130,12 @@ DROPEFFECT RunDragLoop(std::shared_ptr<DataStore> data, DROPEFFECT allowed)
         display->DragBegan(data, allowed);
     Drag drag(std::move(data), allowed);
     drag.MoveTo(InputState::Instance().pointer, KeyState());
+    // On a display the pointer may leave the program's windows while the button is held; the
+    // loop keeps hold of it, as the drag of a person's mouse does, so that it may go on to
+    // another program and its release is not lost.
+    HWND held = nullptr;
+    if (display && !GetCapture() && (held = WindowFromPoint(InputState::Instance().pointer)))
+        SetCapture(held);
     BOOL ended = FALSE;
     BOOL outside = FALSE;
     BOOL droppedOutside = FALSE;
@@ -166,6 +172,8 @@ DROPEFFECT RunDragLoop(std::shared_ptr<DataStore> data, DROPEFFECT allowed)
     });
     if (!ended)
         drag.Leave();
+    if (held && GetCapture() == held)
+        ReleaseCapture();
     if (display) {
         const DROPEFFECT taken = display->DragEnded(droppedOutside);
         if (droppedOutside)
