@@ -158,6 +158,10 @@ void X11Selections::OnOwnerChanged(Window owner, Time time)
 {
     m_foreignFetched = false;
     m_foreignOffersText.reset();
+    // Word of a change may come after the program took the clipboard again; the server's
+    // present owner decides.
+    if (owner != m_window && XGetSelectionOwner(m_x.display, m_clipboard) == m_window)
+        owner = m_window;
     if (owner == m_window) {
         m_foreignOwner = 0;
         return;

@@ -203,6 +203,56 @@ TEST_F(OleTest, TextFromAnotherProgramDropsOnTheTargetUnderThePoint)
     EXPECT_TRUE(input.LogContains("drop of text from outside at (160,20): effect 1"));
 }
 
+// On a display, a drag whose pointer is over another program's window is that program's: the
+// program's own targets are left, a release there drops there and the effect it took comes
+// back; the drag keeps the pointer while it is out, and lets it go at the end.
+TEST_F(OleTest, OnADisplayADragGoesOnToAnotherProgram)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> moves;
+        DROPEFFECT effect;
+        std::vector<std::string> right, display;
+    } cases[] = {
+        {"dropped outside", {250, 290}, DROPEFFECT_COPY, {"right enter", "right leave"},
+         {"began 3", "inside 250", "outside 290", "dropped outside"}},
+        {"out and back in", {290, 250, 250}, DROPEFFECT_MOVE, {"right enter", "right over", "right drop 2 at 50,50"},
+         {"began 3", "outside 290", "inside 250", "inside 250", "ended"}},
+    };
+    for (const Case& c : cases) {
+        ExchangeDisplay display;
+        display.outsideFrom = 280;
+        display.taken = DROPEFFECT_COPY;
+        rightTarget.calls.clear();
+        input.MoveTo(CPoint(50, 50));
+        input.Press(CPoint(50, 50));
+        for (int x : c.moves)
+            input.MoveTo(CPoint(x, 50));
+        input.Release(CPoint(c.moves.back(), 50));
+        input.RunUntilIdle();
+        EXPECT_EQ(effect, c.effect) << c.what;
+        EXPECT_EQ(rightTarget.calls, c.right) << c.what;
+        EXPECT_EQ(display.calls, c.display) << c.what;
+        EXPECT_EQ(display.captureDuringDrag, source.m_hWnd) << c.what;
+        EXPECT_EQ(GetCapture(), nullptr) << c.what;
+    }
+}
+
+// A drag that another program runs over the program's windows, step by step: the text comes
+// only with the drop.
+TEST_F(OleTest, ADragFromAnotherProgramGoesStepByStep)
+{
+    platform::DragFromOutside drag(DROPEFFECT_COPY | DROPEFFECT_MOVE);
+    EXPECT_EQ(drag.MoveTo(CPoint(150, 50), MK_CONTROL), DROPEFFECT(DROPEFFECT_COPY));
+    EXPECT_EQ(drag.MoveTo(CPoint(250, 50), 0), DROPEFFECT(DROPEFFECT_MOVE));
+    EXPECT_EQ(drag.MoveTo(CPoint(20, 20), 0), DROPEFFECT(DROPEFFECT_NONE)) << "no target over the source";
+    EXPECT_EQ(drag.MoveTo(CPoint(260, 60), 0), DROPEFFECT(DROPEFFECT_MOVE));
+    EXPECT_EQ(drag.Drop(CPoint(260, 60), "dropped late"), DROPEFFECT(DROPEFFECT_MOVE));
+    EXPECT_EQ(leftTarget.calls, (std::vector<std::string>{"left enter", "left leave"}));
+    EXPECT_EQ(rightTarget.calls, (std::vector<std::string>{"right enter", "right leave", "right enter", "right drop 2 at 60,60"}));
+    EXPECT_EQ(rightTarget.dropped, "dropped late");
+}
+
 TEST(CommandEnabling, HandlersAnswerAndAQuestionNobodyAnswersDisables)
 {
     class Target : public CCmdTarget {

@@ -82,3 +82,46 @@ TEST_F(ClipboardTest, GlobalBlocksGrowShrinkAndRefuseUnknownHandles)
 }
 
 } // namespace
+
+// With a display, other programs hear of each change once it is complete, and reading lets the
+// display bring another program's text in first; what the display brings in is no change of
+// the program's own.
+TEST_F(ClipboardTest, ADisplayHearsOfChangesAndIsAskedBeforeReads)
+{
+    Recorder w("w");
+    MakeTop(w, CRect(0, 0, 10, 10));
+    ExchangeDisplay display;
+    auto& clipboard = platform::Clipboard::Instance();
+
+    ASSERT_TRUE(clipboard.SetText("ours"));
+    ASSERT_TRUE(OpenClipboard(w));
+    ASSERT_TRUE(CloseClipboard());
+    ASSERT_TRUE(OpenClipboard(w));
+    ASSERT_TRUE(EmptyClipboard());
+    SetClipboardData(CF_TEXT, TextBlock("two"));
+    ASSERT_TRUE(CloseClipboard());
+    EXPECT_EQ(display.calls, (std::vector<std::string>{"changed", "changed"})) << "an open and close alone changes nothing";
+
+    display.calls.clear();
+    display.wanted = [&] { clipboard.ReplaceFromOutside(std::string("\xC6\xF3\xEA")); };
+    EXPECT_EQ(clipboard.Text(), std::optional<std::string>("\xC6\xF3\xEA"));
+    EXPECT_EQ(GetClipboardOwner(), nullptr);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HGLOBAL block = GetClipboardData(CF_TEXT);
+    ASSERT_NE(block, nullptr);
+    EXPECT_STREQ(static_cast<const char*>(GlobalLock(block)), "\xC6\xF3\xEA");
+    GlobalUnlock(block);
+    CloseClipboard();
+    EXPECT_EQ(display.calls, (std::vector<std::string>{"wanted 1", "wanted 1"})) << "bringing text in is no change";
+
+    display.wanted = [&] { clipboard.ReplaceFromOutside(std::nullopt); };
+    EXPECT_EQ(clipboard.Text(), std::nullopt) << "another program's clipboard without text";
+
+    // Whether text is there: the display's word while another program holds the clipboard,
+    // the program's own otherwise.
+    ASSERT_TRUE(clipboard.SetText("own"));
+    display.offers = FALSE;
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
+    display.offers = std::nullopt;
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+}

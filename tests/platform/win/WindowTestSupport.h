@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win/Display.h"
 #include "platform/win/Win.h"
 #include "platform/win/WindowSystem.h"
 
@@ -129,6 +130,54 @@ protected:
         TheJournal().Clear();
     }
     void TearDown() override { platform::ResetWindowSystem(); }
+};
+
+// A display that has no screen and brings no input (a loop that runs dry ends as without one),
+// and writes down what the window system tells it of text for other programs; a test puts its
+// own answers in place. It is the display while it lives.
+class ExchangeDisplay : public platform::DisplayBackend {
+public:
+    ExchangeDisplay() { platform::SetDisplayBackend(this); }
+    ~ExchangeDisplay() override { platform::SetDisplayBackend(nullptr); }
+
+    void Update() override {}
+    BOOL TakeInput() override { return FALSE; }
+    int WaitDescriptor() const override { return -1; }
+    int MillisecondsToNextTimer() const override { return -1; }
+    BOOL WaitForInput(int) override { return FALSE; }
+    void Watch(int, std::function<void()>) override {}
+
+    void ClipboardChanged() override { calls.push_back("changed"); }
+    void ClipboardWanted(UINT format) override
+    {
+        calls.push_back("wanted " + std::to_string(format));
+        if (wanted)
+            wanted();
+    }
+    std::optional<BOOL> ClipboardOffers(UINT) override { return offers; }
+    void DragBegan(const std::shared_ptr<platform::DataStore>&, DWORD allowed) override
+    {
+        calls.push_back("began " + std::to_string(allowed));
+    }
+    BOOL DragOutside(CPoint point, DWORD) override
+    {
+        const BOOL outside = outsideFrom && point.x >= *outsideFrom;
+        calls.push_back((outside ? "outside " : "inside ") + std::to_string(point.x));
+        captureDuringDrag = GetCapture();
+        return outside;
+    }
+    DWORD DragEnded(BOOL dropped) override
+    {
+        calls.push_back(dropped ? "dropped outside" : "ended");
+        return taken;
+    }
+
+    std::vector<std::string> calls;
+    std::function<void()> wanted;
+    std::optional<BOOL> offers;
+    std::optional<int> outsideFrom; // screen x from which the pointer is over another program
+    DWORD taken = 0;                // the effect the other program takes
+    HWND captureDuringDrag = nullptr;
 };
 
 } // namespace wintest
