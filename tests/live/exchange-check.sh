@@ -48,7 +48,7 @@ echo "live check: Paste follows the X clipboard; 42 from xclip pasted into the p
 # and the whole text arrives.
 {
   echo 17
-  for i in $(seq 90000); do echo "row $i	x"; done
+  for i in $(seq 100000); do echo "row $i	x"; done
   echo "the end"
 } >"$work/big.txt"
 xclip -selection clipboard -i <"$work/big.txt"
