@@ -6,7 +6,7 @@
 # windows: the projection, the Sign treaty dialog and Cellpad, a test plug-in's table in which
 # cells can be selected.
 source "$(dirname "$0")/lib.sh"
-live_start_x "${LIVE_DISPLAY:-88}" 1024x768
+live_start_x 1024x768
 mkdir -p "$work/plugins"
 ln -s "$build"/PLUGINS/*.so "$build"/live-plugins/libCellpad.so "$work/plugins/"
 live_refhost "$work/home" --plugins "$work/plugins"
