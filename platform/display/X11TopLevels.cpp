@@ -71,6 +71,7 @@ unsigned FontCursorOf(const std::string& name)
         {"IDC_SIZENESW", XC_bottom_left_corner}, {"IDC_SIZEWE", XC_sb_h_double_arrow},
         {"IDC_SIZENS", XC_sb_v_double_arrow},    {"IDC_NO", XC_X_cursor},  {"IDC_HAND", XC_hand2},
         {"IDC_APPSTARTING", XC_watch},     {"IDC_HELP", XC_question_arrow}, {"IDC_ICON", XC_icon},
+        {"drag-move", XC_fleur},           {"drag-copy", XC_plus},
     };
     const auto found = shapes.find(name);
     return found == shapes.end() ? XC_left_ptr : found->second;

@@ -4,6 +4,7 @@
 
 #include "Display.h"
 #include "InputState.h"
+#include "Ole.h"
 #include "WinApi.h"
 
 namespace platform {
@@ -22,6 +23,8 @@ const StandardCursor kStandardCursors[] = {
     {IDC_SIZEWE, "IDC_SIZEWE"}, {IDC_SIZENS, "IDC_SIZENS"},     {IDC_SIZEALL, "IDC_SIZEALL"},
     {IDC_NO, "IDC_NO"},         {IDC_HAND, "IDC_HAND"},         {IDC_APPSTARTING, "IDC_APPSTARTING"},
     {IDC_HELP, "IDC_HELP"},
+    // The window system's own: the feedback of a drag.
+    {MAKEINTRESOURCE(32760), "drag-move"}, {MAKEINTRESOURCE(32761), "drag-copy"},
 };
 
 } // namespace
@@ -34,6 +37,14 @@ std::string CursorName(HCURSOR cursor)
         if (reinterpret_cast<HCURSOR>(const_cast<char*>(standard.id)) == cursor)
             return standard.name;
     return "custom";
+}
+
+HCURSOR DragCursor(DWORD effect)
+{
+    const LPCTSTR id = (effect & DROPEFFECT_COPY) ? MAKEINTRESOURCE(32761)
+                       : effect != DROPEFFECT_NONE ? MAKEINTRESOURCE(32760)
+                                                   : IDC_NO;
+    return reinterpret_cast<HCURSOR>(const_cast<char*>(id));
 }
 
 } // namespace platform

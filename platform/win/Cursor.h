@@ -8,5 +8,8 @@
 namespace platform {
 
 std::string CursorName(HCURSOR cursor);
+// The cursor of a drag over a place: what a drop there would do (the "no" cursor, a move or a
+// copy).
+PLATFORM_API HCURSOR DragCursor(DWORD dropEffect);
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #include <map>
 #include <utility>
 
+#include "Cursor.h"
 #include "Display.h"
 #include "EventLog.h"
 #include "InputState.h"
@@ -129,7 +130,7 @@ DROPEFFECT RunDragLoop(std::shared_ptr<DataStore> data, DROPEFFECT allowed)
     if (display)
         display->DragBegan(data, allowed);
     Drag drag(std::move(data), allowed);
-    drag.MoveTo(InputState::Instance().pointer, KeyState());
+    SetCursor(DragCursor(drag.MoveTo(InputState::Instance().pointer, KeyState())));
     // On a display the pointer may leave the program's windows while the button is held; the
     // loop keeps hold of it, as the drag of a person's mouse does, so that it may go on to
     // another program and its release is not lost.
@@ -140,12 +141,16 @@ DROPEFFECT RunDragLoop(std::shared_ptr<DataStore> data, DROPEFFECT allowed)
     BOOL outside = FALSE;
     BOOL droppedOutside = FALSE;
     DROPEFFECT result = DROPEFFECT_NONE;
+    // The cursor tells what a drop would do where the pointer is; outside the program's windows
+    // the other program decides, and the keys say what is asked of it.
     const auto moveTo = [&](CPoint screen) {
         outside = display && display->DragOutside(screen, KeyState());
-        if (outside)
+        if (outside) {
             drag.Leave();
-        else
-            drag.MoveTo(screen, KeyState());
+            SetCursor(DragCursor((KeyState() & MK_CONTROL) ? DROPEFFECT_COPY : DROPEFFECT_MOVE));
+        } else {
+            SetCursor(DragCursor(drag.MoveTo(screen, KeyState())));
+        }
     };
     const LoopEnd end = RunModalLoop([&] { return ended; }, "drag", [&](MSG& msg) {
         if (IsPointerMessage(msg.message)) {

@@ -6,6 +6,7 @@
 
 #include "platform/automation/Automation.h"
 #include "platform/win/CmdUI.h"
+#include "platform/win/Cursor.h"
 #include "platform/win/OleDropTarget.h"
 
 using namespace wintest;
@@ -180,6 +181,26 @@ TEST_F(OleTest, ADragMovesOverTargetsAndDropsWhereTheButtonComesUp)
         EXPECT_EQ(rightTarget.calls, c.right) << c.what;
         EXPECT_EQ(rightTarget.dropped, c.escape ? "" : "moved text") << c.what;
     }
+}
+
+// While the button is held, the cursor says what a drop where the pointer is would do.
+TEST_F(OleTest, TheCursorOfADragSaysWhatADropWouldDo)
+{
+    rightTarget.refuse = TRUE;
+    std::vector<std::string> cursors;
+    const auto look = [&] { input.Queue("the cursor", [&] { cursors.push_back(platform::CursorName(::GetCursor())); }); };
+    input.MoveTo(CPoint(50, 50));
+    input.Press(CPoint(50, 50));
+    look();
+    input.MoveTo(CPoint(150, 50));
+    look();
+    input.MoveTo(CPoint(160, 50), MK_CONTROL);
+    look();
+    input.MoveTo(CPoint(250, 50));
+    look();
+    input.Release(CPoint(250, 50));
+    input.RunUntilIdle();
+    EXPECT_EQ(cursors, (std::vector<std::string>{"IDC_NO", "drag-move", "drag-copy", "IDC_NO"}));
 }
 
 TEST_F(OleTest, ATargetThatRefusesGetsNoDrop)
