@@ -15,7 +15,7 @@ using Result = std::optional<std::string>;
 void AddDisplayCommands(Session& session, platform::X11Display* display)
 {
     Host& host = session.GetHost();
-    session.Add("display-stats", {"display-stats [reset]", "prints the bytes of pixels sent to the X display, and how many images carried them",
+    session.Add("display-stats", {"display-stats [reset]", "prints the bytes of pixels sent to the X display, how many images carried them and how many went through shared memory, and the copies the server made of pixels on it",
                                   [&host, display](const CommandLine& c) -> Result {
                                       if (!display)
                                           return "the windows are not on a display (start refhost with --display)";
@@ -27,8 +27,10 @@ void AddDisplayCommands(Session& session, platform::X11Display* display)
                                       if (!c.words.empty())
                                           return "usage: display-stats [reset]";
                                       display->Update();
-                                      host.Out() << "display: " << display->Stats().bytesSent << " bytes in "
-                                                 << display->Stats().imagesSent << " image(s)\n";
+                                      const platform::X11DisplayStats& stats = display->Stats();
+                                      host.Out() << "display: " << stats.bytesSent << " bytes in " << stats.imagesSent
+                                                 << " image(s), " << stats.sharedBytes << " of them through shared memory; "
+                                                 << stats.copies << " copies\n";
                                       return std::nullopt;
                                   }});
     session.Add("display-wait", {"display-wait MILLISECONDS", "takes the input that arrives on the display for a while",

@@ -132,6 +132,8 @@ bool X11Display::State::HandlePointer(XEvent& event)
 
 bool X11Display::State::Handle(XEvent& event)
 {
+    if (images->Handle(event))
+        return false;
     if (const auto handled = selections->Handle(event))
         return *handled;
     if (const auto handled = dnd->Handle(event))

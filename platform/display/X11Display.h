@@ -17,6 +17,10 @@ struct X11DisplayStats {
     // Bytes of pixels sent to the X server, and how many images carried them.
     unsigned long long bytesSent = 0;
     unsigned long long imagesSent = 0;
+    // The part of those bytes that went through shared memory rather than the connection, and
+    // the copies of pixels the server made within windows.
+    unsigned long long sharedBytes = 0;
+    unsigned long long copies = 0;
 };
 
 class PLATFORM_API X11Display : public DisplayBackend {

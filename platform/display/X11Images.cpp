@@ -1,33 +1,140 @@
-#include "../win/Compose.h"
+#include "../win/WindowTable.h"
 
 #include "X11Display.h"
 #include "X11Images.h"
 
-#include <X11/Xutil.h>
+#include <algorithm>
 
 namespace platform {
 
-void X11Images::Send(HWND hwnd, Window window, CSize size, CRect area)
+namespace {
+
+// Copies whose news never came (a window destroyed before the server answered) are forgotten
+// past this many.
+constexpr std::size_t kMostCopiesAwaited = 256;
+
+CRect Clipped(CRect area, CSize size)
 {
-    if (m_x.Lost() || !area.IntersectRect(area, CRect(CPoint(0, 0), size)))
+    if (!area.IntersectRect(area, CRect(CPoint(0, 0), size)))
+        area.SetRectEmpty();
+    return area;
+}
+
+} // namespace
+
+X11Images::X11Images(X11Connection& connection, X11DisplayStats& stats)
+    : m_x(connection), m_stats(stats), m_transport(connection, stats)
+{
+    // The copies ask for exposures: the server names what it could not copy.
+    XGCValues values{};
+    values.graphics_exposures = True;
+    m_gc = XCreateGC(m_x.display, m_x.root, GCGraphicsExposures, &values);
+}
+
+X11Images::~X11Images()
+{
+    if (!m_x.Lost() && m_gc)
+        XFreeGC(m_x.display, m_gc);
+}
+
+void X11Images::Refresh(HWND hwnd, Window window, CSize size, Picture picture)
+{
+    if (m_x.Lost() || !FindWindowRecord(hwnd))
         return;
-    Surface picture = ComposeArea(hwnd, area);
-    if (picture.pixels.empty())
+    Shown& shown = m_shown[window];
+    shown.hwnd = hwnd;
+    shown.size = size;
+    PictureChanges changes = TakePictureChanges(hwnd);
+    std::vector<CRect> areas;
+    if (picture == Picture::Whole) {
+        areas.emplace_back(CPoint(0, 0), size);
+    } else {
+        for (const PictureMove& move : changes.moves)
+            MakeCopy(window, shown, move);
+        areas = std::move(changes.areas);
+        areas.insert(areas.end(), shown.lost.begin(), shown.lost.end());
+    }
+    shown.lost.clear();
+    for (CRect& area : areas)
+        area = Clipped(area, size);
+    for (const CRect& area : CoalesceForWire(std::move(areas), m_transport.Cost()))
+        m_transport.Put(hwnd, window, m_gc, area);
+}
+
+// The copy reads and writes inside the window only; what the server had stale where it read is
+// stale where it wrote.
+void X11Images::MakeCopy(Window window, Shown& shown, const PictureMove& move)
+{
+    CRect source = move.to;
+    source.OffsetRect(-move.by.cx, -move.by.cy);
+    source = Clipped(source, shown.size);
+    CRect to = source;
+    to.OffsetRect(move.by);
+    to = Clipped(to, shown.size);
+    if (to.IsRectEmpty())
         return;
-    if (!m_x.nativeOrder)
-        for (uint32_t& p : picture.pixels)
-            p = ((p & 0xFF) << 24) | ((p & 0xFF00) << 8) | ((p >> 8) & 0xFF00) | ((p >> 24) & 0xFF);
-    XImage* image = XCreateImage(m_x.display, m_x.visual, unsigned(m_x.depth), ZPixmap, 0,
-                                 reinterpret_cast<char*>(picture.pixels.data()), unsigned(picture.width),
-                                 unsigned(picture.height), 32, picture.width * 4);
-    if (!image)
-        return;
-    XPutImage(m_x.display, window, m_x.gc, image, 0, 0, area.left, area.top, unsigned(picture.width),
-              unsigned(picture.height));
-    image->data = nullptr;
-    XDestroyImage(image);
-    m_stats.bytesSent += std::size_t(picture.width) * std::size_t(picture.height) * 4;
-    ++m_stats.imagesSent;
+    source = to;
+    source.OffsetRect(-move.by.cx, -move.by.cy);
+    if (m_copies.size() == kMostCopiesAwaited)
+        m_copies.erase(m_copies.begin());
+    m_copies.push_back({NextRequest(m_x.display), window, {to, move.by}});
+    XCopyArea(m_x.display, window, window, m_gc, source.left, source.top, unsigned(to.Width()), unsigned(to.Height()),
+              to.left, to.top);
+    CarryThroughCopy(shown.lost, to, move.by);
+    ++m_stats.copies;
+}
+
+void X11Images::Lost(Window window, Shown& shown, const CRect& area, unsigned long request)
+{
+    std::vector<CRect> stale{area};
+    for (const Copy& copy : m_copies)
+        if (copy.window == window && copy.request > request)
+            CarryThroughCopy(stale, copy.move.to, copy.move.by);
+    shown.lost.insert(shown.lost.end(), stale.begin(), stale.end());
+}
+
+void X11Images::CopiesDone(unsigned long request)
+{
+    m_copies.erase(std::remove_if(m_copies.begin(), m_copies.end(), [request](const Copy& c) { return c.request <= request; }),
+                   m_copies.end());
+}
+
+void X11Images::Exposed(HWND hwnd, Window window, CSize size, const XExposeEvent& event)
+{
+    Shown& shown = m_shown[window];
+    shown.hwnd = hwnd;
+    shown.size = size;
+    Lost(window, shown, CRect(event.x, event.y, event.x + event.width, event.y + event.height), event.serial);
+    if (event.count == 0)
+        Refresh(hwnd, window, size, Picture::Changes);
+}
+
+bool X11Images::Handle(const XEvent& event)
+{
+    if (m_transport.Handle(event))
+        return true;
+    switch (event.type) {
+    case GraphicsExpose: {
+        const XGraphicsExposeEvent& e = event.xgraphicsexpose;
+        const auto found = m_shown.find(e.drawable);
+        if (found != m_shown.end())
+            Lost(e.drawable, found->second, CRect(e.x, e.y, e.x + e.width, e.y + e.height), e.serial);
+        if (e.count == 0) {
+            CopiesDone(e.serial);
+            if (found != m_shown.end())
+                Refresh(found->second.hwnd, e.drawable, found->second.size, Picture::Changes);
+        }
+        return true;
+    }
+    case NoExpose:
+        CopiesDone(event.xnoexpose.serial);
+        return true;
+    case DestroyNotify:
+        // Not the only one to hear of it.
+        m_shown.erase(event.xdestroywindow.window);
+        return false;
+    default: return false;
+    }
 }
 
 } // namespace platform

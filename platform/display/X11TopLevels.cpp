@@ -305,11 +305,7 @@ void X11TopLevels::Sync()
         }
         if (record->text != s.title)
             SetTitle(s, record->text);
-        const CRect changed = TakeChangedArea(hwnd);
-        if (s.fresh)
-            m_images.Send(hwnd, s.window, s.rect.Size(), CRect(CPoint(0, 0), s.rect.Size()));
-        else if (!changed.IsRectEmpty())
-            m_images.Send(hwnd, s.window, s.rect.Size(), changed);
+        m_images.Refresh(hwnd, s.window, s.rect.Size(), s.fresh ? X11Images::Picture::Whole : X11Images::Picture::Changes);
         s.fresh = false;
     }
     // Stacked as the window system stacks them, topmost last raised.
@@ -368,9 +364,7 @@ std::optional<bool> X11TopLevels::Handle(XEvent& event)
     Shown& s = m_shown[hwnd];
     switch (event.type) {
     case Expose:
-        m_images.Send(hwnd, s.window, s.rect.Size(),
-                      CRect(event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
-                            event.xexpose.y + event.xexpose.height));
+        m_images.Exposed(hwnd, s.window, s.rect.Size(), event.xexpose);
         return false;
     case ReparentNotify:
         s.parent = event.xreparent.parent;

@@ -7,6 +7,7 @@
 
 #include "../core/Geometry.h"
 #include "../core/Types.h"
+#include "Damage.h"
 
 namespace platform {
 
@@ -15,9 +16,9 @@ struct PLATFORM_API Surface {
     int height = 0;
     std::vector<uint32_t> pixels;
 
-    // The part written since a display last showed the surface, in surface pixels. Drawing
-    // widens it; a display backend reads it and empties it.
-    CRect dirty;
+    // The parts written since a display last showed the surface, in surface pixels. Drawing
+    // adds to them; a display backend reads them and empties them.
+    Damage dirty;
 
     Surface() = default;
     Surface(int w, int h, uint32_t fill = 0x00FFFFFF) : width(w), height(h), pixels(std::size_t(w) * std::size_t(h), fill) {}
@@ -26,12 +27,13 @@ struct PLATFORM_API Surface {
         width = w;
         height = h;
         pixels.assign(std::size_t(w) * std::size_t(h), fill);
-        dirty = CRect(0, 0, w, h);
+        dirty.Clear();
+        dirty.Add(CRect(0, 0, w, h));
     }
     void Touch(CRect area)
     {
         if (area.IntersectRect(area, CRect(0, 0, width, height)))
-            dirty.UnionRect(dirty, area);
+            dirty.Add(area);
     }
     uint32_t* Row(int y) { return pixels.data() + std::size_t(y) * std::size_t(width); }
     const uint32_t* Row(int y) const { return pixels.data() + std::size_t(y) * std::size_t(width); }

@@ -14,9 +14,18 @@ namespace {
 
 uint32_t PixelOf(COLORREF colour) { return (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour); }
 
+// Rows of pixels to lay a picture into: a surface's, or a display's own buffer.
+struct PixelRows {
+    uint32_t* first;
+    std::ptrdiff_t stride;
+    uint32_t* Row(int y) const { return first + std::ptrdiff_t(y) * stride; }
+};
+
+PixelRows RowsOf(Surface& picture) { return {picture.pixels.data(), picture.width}; }
+
 // Lays a window and the visible windows inside it over a picture that stands for `area` of the
 // window's parent-space, the window sitting at `at` there, clipped to `clip`.
-void ComposeInto(Surface& picture, const CRect& area, const WindowRecord& record, CPoint at, const CRect& clip)
+void ComposeInto(const PixelRows& picture, const CRect& area, const WindowRecord& record, CPoint at, const CRect& clip)
 {
     CRect visible(at, CSize(record.surface.width, record.surface.height));
     if (!visible.IntersectRect(visible, clip) || !visible.IntersectRect(visible, area))
@@ -38,50 +47,126 @@ void ComposeInto(Surface& picture, const CRect& area, const WindowRecord& record
     }
 }
 
+// The changes of a top-level window's tree as they are gathered: every window that shows, in the
+// order windows are laid over each other (each one's moves still to be placed), and the changed
+// areas, each marked with the window whose own drawing it is (none for a window that moved,
+// came, went or was hidden, and for what a move carried).
+struct Gathered {
+    static constexpr std::size_t kNoWindow = SIZE_MAX;
+    struct Shown {
+        WindowRecord* record;
+        CPoint at;
+        CRect shown;
+        bool placedAnew; // it moved, came or changed its size: its whole place changed
+    };
+    std::vector<Shown> shown;
+    std::vector<std::pair<CRect, std::size_t>> areas;
+
+    void Add(const CRect& area, std::size_t owner = kNoWindow)
+    {
+        if (!area.IsRectEmpty())
+            areas.emplace_back(area, owner);
+    }
+};
+
 // A window that no longer shows: where it showed, and where the windows inside it showed,
 // changed.
-void TakeHidden(WindowRecord& record, CRect& changed)
+void TakeHidden(WindowRecord& record, Gathered& changes)
 {
-    changed.UnionRect(changed, record.shownAt);
+    changes.Add(record.shownAt);
     record.shownAt.SetRectEmpty();
-    record.surface.dirty.SetRectEmpty();
+    record.surface.dirty.Clear();
+    record.moved.clear();
     for (HWND hwnd : record.children)
         if (WindowRecord* child = FindWindowRecord(hwnd))
-            TakeHidden(*child, changed);
+            TakeHidden(*child, changes);
 }
 
 // Gathers the changed parts of a window's surface and of the visible windows inside it, placed as
 // the window sits at `at`, clipped to what shows of it; a window that moved, changed its size or
 // came out changed where it was and where it is.
-void TakeChanges(WindowRecord& record, CPoint at, const CRect& clip, CRect& changed)
+void Gather(WindowRecord& record, CPoint at, const CRect& clip, Gathered& changes)
 {
     CRect shown(at, CSize(record.surface.width, record.surface.height));
     if (!shown.IntersectRect(shown, clip))
         shown.SetRectEmpty();
-    if (shown != record.shownAt) {
-        changed.UnionRect(changed, record.shownAt);
-        changed.UnionRect(changed, shown);
+    const bool placedAnew = shown != record.shownAt;
+    if (placedAnew) {
+        changes.Add(record.shownAt);
+        changes.Add(shown);
         record.shownAt = shown;
     }
-    CRect part = record.surface.dirty;
-    record.surface.dirty.SetRectEmpty();
-    part.OffsetRect(at.x, at.y);
-    if (part.IntersectRect(part, clip))
-        changed.UnionRect(changed, part);
+    const std::size_t index = changes.shown.size();
+    changes.shown.push_back({&record, at, shown, placedAnew});
+    for (CRect part : record.surface.dirty.Rects()) {
+        part.OffsetRect(at.x, at.y);
+        if (part.IntersectRect(part, clip))
+            changes.Add(part, index);
+    }
+    record.surface.dirty.Clear();
     CRect client = ClientAreaInWindow(record);
     client.OffsetRect(at.x, at.y);
     CRect childClip;
     if (!childClip.IntersectRect(client, clip))
         childClip.SetRectEmpty();
-    for (HWND hwnd : record.children) {
-        WindowRecord* child = FindWindowRecord(hwnd);
+    for (auto it = record.children.rbegin(); it != record.children.rend(); ++it) {
+        WindowRecord* child = FindWindowRecord(*it);
         if (!child)
             continue;
         if (!(child->style & WS_VISIBLE))
-            TakeHidden(*child, changed);
+            TakeHidden(*child, changes);
         else
-            TakeChanges(*child, CPoint(client.left + child->rect.left, client.top + child->rect.top), childClip, changed);
+            Gather(*child, CPoint(client.left + child->rect.left, client.top + child->rect.top), childClip, changes);
     }
+}
+
+// Places one move of the window shown at `index` in the top-level picture. Only pixels that show
+// both where they were and where they went can be moved where the picture is shown; the rest of
+// what the move wrote is shown anew. What else was stale where the move read (another window's
+// change, what a window laid over this one showed) is stale where it wrote, and windows laid over
+// this one keep their place, so their pixels are shown anew over what the move wrote.
+void PlaceMove(Gathered& changes, std::size_t index, const SurfaceMove& move, PictureChanges& out)
+{
+    const Gathered::Shown& window = changes.shown[index];
+    CRect from = move.from, clip = move.clip;
+    from.OffsetRect(window.at.x, window.at.y);
+    clip.OffsetRect(window.at.x, window.at.y);
+    CRect written = from;
+    written.OffsetRect(move.by);
+    if (!clip.IntersectRect(clip, window.shown) || !written.IntersectRect(written, clip))
+        return;
+    CRect to;
+    if (from.IntersectRect(from, window.shown)) {
+        to = from;
+        to.OffsetRect(move.by);
+        to.IntersectRect(to, clip);
+    }
+    for (const CRect& part : RectDifference(written, to))
+        changes.Add(part);
+    if (to.IsRectEmpty())
+        return;
+    CRect source = to;
+    source.OffsetRect(-move.by.cx, -move.by.cy);
+    const auto carry = [&](const CRect& stale) {
+        CRect carried;
+        if (!carried.IntersectRect(stale, source))
+            return;
+        carried.OffsetRect(move.by);
+        if (carried.IntersectRect(carried, to))
+            changes.Add(carried);
+    };
+    const std::size_t known = changes.areas.size();
+    for (std::size_t i = 0; i < known; ++i)
+        if (changes.areas[i].second != index)
+            carry(changes.areas[i].first);
+    for (std::size_t above = index + 1; above < changes.shown.size(); ++above) {
+        const CRect& over = changes.shown[above].shown;
+        carry(over);
+        CRect covered;
+        if (covered.IntersectRect(over, to))
+            changes.Add(covered);
+    }
+    out.moves.push_back({to, move.by});
 }
 
 // The whole of a window with the windows inside it.
@@ -89,7 +174,7 @@ Surface Compose(const WindowRecord& record)
 {
     const CRect whole(0, 0, record.surface.width, record.surface.height);
     Surface picture(whole.Width(), whole.Height(), 0);
-    ComposeInto(picture, whole, record, CPoint(0, 0), whole);
+    ComposeInto(RowsOf(picture), whole, record, CPoint(0, 0), whole);
     return picture;
 }
 
@@ -101,16 +186,58 @@ Surface ComposeArea(HWND hwnd, const CRect& area)
     if (!record || area.IsRectEmpty())
         return Surface();
     Surface picture(area.Width(), area.Height(), 0);
-    ComposeInto(picture, area, *record, CPoint(0, 0), CRect(0, 0, record->surface.width, record->surface.height));
+    ComposeInto(RowsOf(picture), area, *record, CPoint(0, 0), CRect(0, 0, record->surface.width, record->surface.height));
     return picture;
+}
+
+void ComposeAreaInto(HWND hwnd, const CRect& area, uint32_t* pixels, std::ptrdiff_t stride)
+{
+    const WindowRecord* record = FindWindowRecord(hwnd);
+    if (!record || area.IsRectEmpty())
+        return;
+    const CRect whole(0, 0, record->surface.width, record->surface.height);
+    const PixelRows rows{pixels, stride};
+    // Beyond the window's picture (a size the server gave it that the window has yet to take)
+    // the area is black, as a fresh picture is.
+    CRect inside;
+    if (!inside.IntersectRect(area, whole) || inside != area)
+        for (int y = 0; y < area.Height(); ++y)
+            std::fill_n(rows.Row(y), area.Width(), 0u);
+    ComposeInto(rows, area, *record, CPoint(0, 0), whole);
+}
+
+PictureChanges TakePictureChanges(HWND hwnd)
+{
+    PictureChanges out;
+    WindowRecord* record = FindWindowRecord(hwnd);
+    if (!record)
+        return out;
+    Gathered changes;
+    Gather(*record, CPoint(0, 0), CRect(0, 0, record->surface.width, record->surface.height), changes);
+    for (std::size_t i = 0; i < changes.shown.size(); ++i) {
+        WindowRecord& window = *changes.shown[i].record;
+        const std::vector<SurfaceMove> moves = std::move(window.moved);
+        window.moved.clear();
+        // A window placed anew is shown whole; its moves need not be made.
+        if (changes.shown[i].placedAnew)
+            continue;
+        for (const SurfaceMove& move : moves)
+            PlaceMove(changes, i, move, out);
+    }
+    out.areas.reserve(changes.areas.size());
+    for (const auto& [area, owner] : changes.areas)
+        out.areas.push_back(area);
+    return out;
 }
 
 CRect TakeChangedArea(HWND hwnd)
 {
-    WindowRecord* record = FindWindowRecord(hwnd);
+    const PictureChanges changes = TakePictureChanges(hwnd);
     CRect changed;
-    if (record)
-        TakeChanges(*record, CPoint(0, 0), CRect(0, 0, record->surface.width, record->surface.height), changed);
+    for (const PictureMove& move : changes.moves)
+        changed.UnionRect(changed, move.to);
+    for (const CRect& area : changes.areas)
+        changed.UnionRect(changed, area);
     return changed;
 }
 
@@ -138,7 +265,7 @@ Surface ComposeScreen()
     for (auto it = top.rbegin(); it != top.rend(); ++it) {
         const WindowRecord* record = FindWindowRecord(*it);
         if (record && (record->style & WS_VISIBLE))
-            ComposeInto(screen, whole, *record, record->rect.TopLeft(), whole);
+            ComposeInto(RowsOf(screen), whole, *record, record->rect.TopLeft(), whole);
     }
     return screen;
 }

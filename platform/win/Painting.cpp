@@ -96,6 +96,7 @@ void ResizeSurface(WindowRecord& record, const CRect& oldClient)
 {
     const Surface old = std::move(record.surface);
     record.surface.Resize(record.rect.Width(), record.rect.Height());
+    record.moved.clear();
     const CRect client = ClientAreaInWindow(record);
     const int w = std::min(oldClient.Width(), client.Width()), h = std::min(oldClient.Height(), client.Height());
     for (int y = 0; y < h; ++y) {
@@ -309,8 +310,12 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, void*, UINT flags)
     return TRUE;
 }
 
+// A display that missed this many moves of a window is better off shown what they wrote.
+constexpr std::size_t kMostMoves = 8;
+
 // Moves the pixels of a client area by (dx, dy) within the window's own surface, writing only
-// inside the clip.
+// inside the clip. A display hears of it as a move, so that it can move the pixels it shows
+// likewise: the move is not a change of its own, and what had changed goes along with it.
 static void MovePixels(WindowRecord& record, const CRect& area, const CRect& clip, int dx, int dy)
 {
     const CPoint offset = ClientAreaInWindow(record).TopLeft();
@@ -318,7 +323,25 @@ static void MovePixels(WindowRecord& record, const CRect& area, const CRect& cli
     from.OffsetRect(offset.x, offset.y);
     to.OffsetRect(offset.x + dx, offset.y + dy);
     writable.OffsetRect(offset.x, offset.y);
-    Blit(record.surface, writable, to, record.surface, from, SRCCOPY);
+    Surface& surface = record.surface;
+    Damage changed = std::move(surface.dirty);
+    Blit(surface, writable, to, surface, from, SRCCOPY);
+    surface.dirty = std::move(changed);
+    if (!from.IntersectRect(from, CRect(0, 0, surface.width, surface.height)) ||
+        !writable.IntersectRect(writable, CRect(0, 0, surface.width, surface.height)))
+        return;
+    if (record.moved.size() == kMostMoves) {
+        for (const SurfaceMove& move : record.moved) {
+            CRect written = move.from;
+            written.OffsetRect(move.by);
+            if (written.IntersectRect(written, move.clip))
+                surface.dirty.Add(written);
+        }
+        record.moved.clear();
+    }
+    const CSize by(dx, dy);
+    surface.dirty.Follow(from, by, writable);
+    record.moved.push_back({from, by, writable});
 }
 
 BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* rect, const RECT* clip)

@@ -23,6 +23,14 @@ struct ScrollBarState {
     BOOL tracking = FALSE; // the thumb is being dragged; trackPos follows the pointer
 };
 
+// Pixels that a scroll moved within a window's surface since a display last showed it: those of
+// `from` went `by` further, written only inside `clip` (surface pixels).
+struct SurfaceMove {
+    CRect from;
+    CSize by;
+    CRect clip;
+};
+
 struct WindowRecord {
     HWND handle = nullptr;
     std::shared_ptr<const WindowClass> windowClass;
@@ -53,6 +61,8 @@ struct WindowRecord {
     // Where a display last showed this window, in its top-level window's coordinates (empty while
     // it was not shown): a move, a resize, hiding or destroying changes what shows there.
     CRect shownAt;
+    // The moves since then, oldest first; the surface's changed parts already follow them.
+    std::vector<SurfaceMove> moved;
 
     ScrollBarState bars[3]; // SB_HORZ, SB_VERT, and SB_CTL for a scroll-bar control
     BOOL destroying = FALSE;

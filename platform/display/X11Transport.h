@@ -1,0 +1,60 @@
+// Pixels into an X window, the cheapest way the server allows: through shared memory (MIT-SHM)
+// when the server runs on this machine and offers it, else through the connection (XPutImage).
+// The person sees no difference: the same pixels arrive either way.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "../win/WinTypes.h"
+
+#include "WireDamage.h"
+#include "X11Connection.h"
+
+#include <X11/extensions/XShm.h>
+
+namespace platform {
+
+struct X11DisplayStats;
+
+class X11Transport {
+public:
+    X11Transport(X11Connection& connection, X11DisplayStats& stats);
+    ~X11Transport();
+    X11Transport(const X11Transport&) = delete;
+    X11Transport& operator=(const X11Transport&) = delete;
+
+    // Sends the picture of an area of a top-level window (window coordinates) into the X window
+    // that shows it, drawn with `gc`.
+    void Put(HWND hwnd, Window window, GC gc, const CRect& area);
+    // What a request and a pixel cost on the way in use, for joining areas into requests.
+    WireCost Cost() const;
+    bool Shared() const { return m_shared.attached; }
+    // A completion of a shared-memory image; TRUE when the event was one.
+    bool Handle(const XEvent& event) const;
+
+private:
+    struct Segment {
+        XShmSegmentInfo info{};
+        bool attached = false;
+        std::size_t size = 0;
+        std::size_t used = 0;
+        unsigned long lastPut = 0; // the request of the newest image from it
+    };
+
+    bool Attach();
+    void Detach();
+    void PutShared(HWND hwnd, Window window, GC gc, const CRect& area);
+    void PutThroughConnection(HWND hwnd, Window window, GC gc, const CRect& area);
+    // Room for `bytes` in the segment, after the server has read what it was given.
+    uint32_t* Reserve(std::size_t bytes);
+    void ToServerOrder(uint32_t* pixels, std::size_t count) const;
+
+    X11Connection& m_x;
+    X11DisplayStats& m_stats;
+    Segment m_shared;
+    int m_completionEvent = -1;
+    std::vector<uint32_t> m_buffer;
+};
+
+} // namespace platform
