@@ -2,8 +2,9 @@
 // pasting, the Edit commands with their enabling, and the clipboard.
 //
 // The text of a block: one line per row, lines apart by a line feed, cells apart by a tab; a
-// selected cell gives its stored text (" " when empty), a cell of the block that is not selected
-// gives nothing. Pasted text is read back the same way, a comma also parting cells.
+// selected cell gives its text as CellText reads it, which an owner may supply (" " when empty),
+// a cell of the block that is not selected gives nothing. Pasted text is read back the same way,
+// a comma also parting cells.
 #include <cstring>
 
 #include "GridCtrl.h"
@@ -50,8 +51,10 @@ std::string CGridCtrl::SelectionText() const
             if (col > block.minCol)
                 text += '\t';
             const CGridCellData* cell = Cell(row, col);
-            if (cell && (cell->state & CELLSTATE_PICKED))
-                text += cell->text.IsEmpty() ? std::string(" ") : cell->text.str();
+            if (!cell || !(cell->state & CELLSTATE_PICKED))
+                continue;
+            const CString cellText = CellText(row, col);
+            text += cellText.IsEmpty() ? std::string(" ") : cellText.str();
         }
     }
     return text;

@@ -113,18 +113,26 @@ void CProjectionGrid::WriteFrame()
     }
 }
 
+// The backgrounds that show a carried stock are set at once (a look at a cell's colour reads
+// them); the texts are due, and written as their rows are painted.
 void CProjectionGrid::Recalculate(int firstRow)
 {
     if (!m_model.IsAllocated())
         return;
     m_model.Recalculate(firstRow);
-    for (int row = std::max(firstRow, 1); row <= m_model.Turns(); ++row)
-        WriteRow(row);
+    const int first = std::max(firstRow, 1), last = m_model.Turns();
+    m_textsDue.resize(std::size_t(last) + 1);
+    for (int row = first; row <= last; ++row)
+        for (int col : {kCapitalColumn, kColonistColumn})
+            SetCellBackground(row, col, StockBackground(m_model, row - 1, col));
+    if (first <= last)
+        std::fill(m_textsDue.begin() + first, m_textsDue.end(), char(1));
 }
 
 void CProjectionGrid::WriteRow(int row)
 {
     const int t = row - 1;
+    m_textsDue[std::size_t(row)] = 0;
     for (int col = 1; col < kTableColumns; ++col) {
         if (col == kCapitalColumn || col == kColonistColumn)
             SetCellBackground(row, col, StockBackground(m_model, t, col));
@@ -132,9 +140,25 @@ void CProjectionGrid::WriteRow(int row)
     }
 }
 
+CString CProjectionGrid::CellText(int row, int col) const
+{
+    if (TextsDue(row) && col >= 1 && col < kTableColumns)
+        return DataCellText(m_model, row - 1, col);
+    return CGridCtrl::CellText(row, col);
+}
+
+BOOL CProjectionGrid::PaintCell(CDC* dc, int row, int col, const CRect& rect, BOOL erase)
+{
+    if (TextsDue(row))
+        WriteRow(row);
+    return CGridCtrl::PaintCell(dc, row, col, rect, erase);
+}
+
+// Only rows on screen can show a change; the others are painted when they come into view.
 void CProjectionGrid::RepaintRowsFrom(int row)
 {
-    for (int r = row; r <= m_model.Turns(); ++r)
+    const CCellBlock shown = ShownScrollBlock();
+    for (int r = std::max(row, shown.minRow); r <= std::min(m_model.Turns(), shown.maxRow); ++r)
         RepaintRow(r);
 }
 
@@ -210,7 +234,8 @@ void CProjectionGrid::TakeAdditionText(int row, int col)
 {
     if (!m_model.IsAllocated() || row < 2 || row > m_model.Turns() || col < 1 || col > kLastAdditionColumn)
         return;
-    const CString text = CellText(row, col);
+    // What the cell holds now, not what the projection would show in it.
+    const CString text = CGridCtrl::CellText(row, col);
     if (text == DataCellText(m_model, row - 1, col))
         return;
     m_model.SetAddition(col, row - 1, platform::AtoF(text));

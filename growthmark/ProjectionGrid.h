@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "ProjectionModel.h"
 #include "grid/GridCtrl.h"
@@ -20,8 +21,14 @@ public:
 
     // Builds the table and computes every turn; a projection is built once.
     void BuildProjection();
-    // Recomputes from max(firstRow, 1) on and rewrites those table rows.
+    // Recomputes from max(firstRow, 1) on and rewrites those table rows. A long projection has
+    // more rows than a window shows: the texts of a rewritten row are made when it is painted,
+    // and until then the cell's text is read from the projection, so that a recomputation costs
+    // the rows on screen, not the turns after it.
     void Recalculate(int firstRow);
+
+    CString CellText(int row, int col) const override;
+    BOOL PaintCell(CDC* dc, int row, int col, const CRect& rect, BOOL erase) override;
 
     void HeaderColumnClicked(CCellRef cell) override;
     void HeaderRowClicked(CCellRef cell) override;
@@ -59,4 +66,7 @@ private:
     CImageList m_pictures;
     growthmark::ProjectionModel m_model;
     bool m_built = false;
+    // Rows (by table row) whose value texts are still to be written from the projection.
+    std::vector<char> m_textsDue;
+    bool TextsDue(int row) const { return row > 0 && row < int(m_textsDue.size()) && m_textsDue[std::size_t(row)]; }
 };

@@ -187,6 +187,24 @@ void AddGridCommands(Session& session)
                                         << ": " << DescribeCell(place.cell) << '\n';
                              return std::nullopt;
                          }});
+    session.Add("table-area", {"table-area", "prints where the table in the active window shows its cells on the screen (its client area) and which rows it shows",
+                               [&host](const CommandLine& c) -> Result {
+                                   if (!c.words.empty())
+                                       return "usage: table-area";
+                                   CMDIChildWnd* window = activeWindow(host);
+                                   HWND hwnd = window ? Automation::FindByClass(kGridWindowClass, window->GetSafeHwnd()) : nullptr;
+                                   auto* grid = dynamic_cast<CGridCtrl*>(CWnd::FromHandlePermanent(hwnd));
+                                   if (!grid)
+                                       return "the active window has no table";
+                                   CRect client;
+                                   grid->GetClientRect(&client);
+                                   const CPoint at = Automation::ToScreen(hwnd, client.TopLeft());
+                                   const CCellBlock shown = grid->ShownScrollBlock();
+                                   host.Out() << "table area at (" << at.x << ',' << at.y << "), " << client.Width() << " x "
+                                              << client.Height() << ", rows " << shown.minRow << " to " << shown.maxRow
+                                              << " shown\n";
+                                   return std::nullopt;
+                               }});
     session.Add("table", {"table", "prints what the active window shows, a line of it a line: a table row by row",
                           [&host](const CommandLine&) -> Result {
                               CMDIChildWnd* window = activeWindow(host);

@@ -45,20 +45,25 @@ void X11Images::Refresh(HWND hwnd, Window window, CSize size, Picture picture)
     shown.hwnd = hwnd;
     shown.size = size;
     PictureChanges changes = TakePictureChanges(hwnd);
-    std::vector<CRect> areas;
-    if (picture == Picture::Whole) {
-        areas.emplace_back(CPoint(0, 0), size);
+    // What the server lost is sent whatever it shows; what changed, where it differs.
+    std::vector<CRect> lost, changed;
+    if (picture == Picture::Whole || shown.pixels.size != size) {
+        shown.pixels.Resize(size);
+        lost.emplace_back(CPoint(0, 0), size);
     } else {
         for (const PictureMove& move : changes.moves)
             MakeCopy(window, shown, move);
-        areas = std::move(changes.areas);
-        areas.insert(areas.end(), shown.lost.begin(), shown.lost.end());
+        lost = std::move(shown.lost);
+        changed = std::move(changes.areas);
     }
     shown.lost.clear();
-    for (CRect& area : areas)
-        area = Clipped(area, size);
-    for (const CRect& area : CoalesceForWire(std::move(areas), m_transport.Cost()))
-        m_transport.Put(hwnd, window, m_gc, area);
+    for (auto* areas : {&lost, &changed})
+        for (CRect& area : *areas)
+            area = Clipped(area, size);
+    for (const CRect& area : CoalesceForWire(std::move(lost), m_transport.Cost()))
+        m_transport.Put(hwnd, window, m_gc, area, shown.pixels, X11Transport::Send::Regardless);
+    for (const CRect& area : CoalesceForWire(std::move(changed), m_transport.Cost()))
+        m_transport.Put(hwnd, window, m_gc, area, shown.pixels, X11Transport::Send::IfChanged);
 }
 
 // The copy reads and writes inside the window only; what the server had stale where it read is
@@ -80,6 +85,7 @@ void X11Images::MakeCopy(Window window, Shown& shown, const PictureMove& move)
     m_copies.push_back({NextRequest(m_x.display), window, {to, move.by}});
     XCopyArea(m_x.display, window, window, m_gc, source.left, source.top, unsigned(to.Width()), unsigned(to.Height()),
               to.left, to.top);
+    shown.pixels.Copy(to, move.by);
     CarryThroughCopy(shown.lost, to, move.by);
     ++m_stats.copies;
 }

@@ -44,6 +44,7 @@ private:
         CSize size;
         // Areas the server lost that are still to be sent.
         std::vector<CRect> lost;
+        ShownPixels pixels;
     };
     // A copy the server may not have made yet, for areas it lost before making it.
     struct Copy {

@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include <X11/Xutil.h>
 
@@ -108,14 +109,30 @@ WireCost X11Transport::Cost() const { return m_shared.attached ? kSharedCost : k
 
 bool X11Transport::Handle(const XEvent& event) const { return m_completionEvent >= 0 && event.type == m_completionEvent; }
 
-void X11Transport::Put(HWND hwnd, Window window, GC gc, const CRect& area)
+void ShownPixels::Resize(CSize to)
+{
+    size = CSize(std::max<int>(0, to.cx), std::max<int>(0, to.cy));
+    pixels.assign(std::size_t(size.cx) * std::size_t(size.cy), 0);
+}
+
+void ShownPixels::Copy(const CRect& to, CSize by)
+{
+    const std::size_t bytes = std::size_t(to.Width()) * 4;
+    // Rows in the order that never reads a row already written.
+    for (int i = 0; i < to.Height(); ++i) {
+        const int y = by.cy > 0 ? to.bottom - 1 - i : to.top + i;
+        std::memmove(Row(y) + to.left, Row(y - by.cy) + (to.left - by.cx), bytes);
+    }
+}
+
+void X11Transport::Put(HWND hwnd, Window window, GC gc, const CRect& area, ShownPixels& shown, Send send)
 {
     if (m_x.Lost() || area.IsRectEmpty())
         return;
     if (m_shared.attached && std::size_t(area.Width()) * 4 <= m_shared.size)
-        PutShared(hwnd, window, gc, area);
+        PutShared(hwnd, window, gc, area, shown, send);
     else
-        PutThroughConnection(hwnd, window, gc, area);
+        PutThroughConnection(hwnd, window, gc, area, shown, send);
 }
 
 void X11Transport::ToServerOrder(uint32_t* pixels, std::size_t count) const
@@ -124,6 +141,39 @@ void X11Transport::ToServerOrder(uint32_t* pixels, std::size_t count) const
         return;
     for (uint32_t* p = pixels; p != pixels + count; ++p)
         *p = ((*p & 0xFF) << 24) | ((*p & 0xFF00) << 8) | ((*p >> 8) & 0xFF00) | ((*p >> 24) & 0xFF);
+}
+
+CRect X11Transport::Compose(HWND hwnd, const CRect& area, uint32_t* pixels, ShownPixels& shown, Send send) const
+{
+    const int width = area.Width();
+    ComposeAreaInto(hwnd, area, pixels, width);
+    CRect changed = area;
+    if (send == Send::IfChanged) {
+        int top = -1, bottom = -1, left = width, right = 0;
+        for (int y = 0; y < area.Height(); ++y) {
+            const uint32_t* now = pixels + std::ptrdiff_t(y) * width;
+            const uint32_t* was = shown.Row(area.top + y) + area.left;
+            if (std::memcmp(now, was, std::size_t(width) * 4) == 0)
+                continue;
+            int l = 0, r = width;
+            while (now[l] == was[l])
+                ++l;
+            while (now[r - 1] == was[r - 1])
+                --r;
+            left = std::min(left, l);
+            right = std::max(right, r);
+            if (top < 0)
+                top = y;
+            bottom = y + 1;
+        }
+        if (top < 0)
+            return CRect();
+        changed = CRect(area.left + left, area.top + top, area.left + right, area.top + bottom);
+    }
+    for (int y = changed.top; y < changed.bottom; ++y)
+        std::memcpy(shown.Row(y) + changed.left, pixels + std::ptrdiff_t(y - area.top) * width + (changed.left - area.left),
+                    std::size_t(changed.Width()) * 4);
+    return changed;
 }
 
 // The segment is written from its start again once the server has read every image given so far;
@@ -141,7 +191,7 @@ uint32_t* X11Transport::Reserve(std::size_t bytes)
     return at;
 }
 
-void X11Transport::PutShared(HWND hwnd, Window window, GC gc, const CRect& area)
+void X11Transport::PutShared(HWND hwnd, Window window, GC gc, const CRect& area, ShownPixels& shown, Send send)
 {
     const std::size_t rowBytes = std::size_t(area.Width()) * 4;
     const int rowsAtOnce = int(std::min<std::size_t>(m_shared.size / rowBytes, std::size_t(area.Height())));
@@ -149,42 +199,49 @@ void X11Transport::PutShared(HWND hwnd, Window window, GC gc, const CRect& area)
         const CRect strip(area.left, top, area.right, std::min<int>(area.bottom, top + rowsAtOnce));
         const std::size_t count = std::size_t(strip.Width()) * std::size_t(strip.Height());
         uint32_t* pixels = Reserve(count * 4);
-        ComposeAreaInto(hwnd, strip, pixels, strip.Width());
+        const CRect changed = Compose(hwnd, strip, pixels, shown, send);
+        if (changed.IsRectEmpty()) {
+            m_shared.used -= count * 4;
+            continue;
+        }
         ToServerOrder(pixels, count);
         XImage* image = XShmCreateImage(m_x.display, m_x.visual, unsigned(m_x.depth), ZPixmap,
                                         reinterpret_cast<char*>(pixels), &m_shared.info, unsigned(strip.Width()),
                                         unsigned(strip.Height()));
         if (!image) {
-            PutThroughConnection(hwnd, window, gc, strip);
+            PutThroughConnection(hwnd, window, gc, changed, shown, Send::Regardless);
             continue;
         }
         m_shared.lastPut = NextRequest(m_x.display);
-        XShmPutImage(m_x.display, window, gc, image, 0, 0, strip.left, strip.top, unsigned(strip.Width()),
-                     unsigned(strip.Height()), True);
+        XShmPutImage(m_x.display, window, gc, image, changed.left - strip.left, changed.top - strip.top, changed.left,
+                     changed.top, unsigned(changed.Width()), unsigned(changed.Height()), True);
         XFree(image);
-        m_stats.bytesSent += count * 4;
-        m_stats.sharedBytes += count * 4;
+        const unsigned long long bytes = std::size_t(changed.Width()) * std::size_t(changed.Height()) * 4;
+        m_stats.bytesSent += bytes;
+        m_stats.sharedBytes += bytes;
         ++m_stats.imagesSent;
     }
 }
 
-void X11Transport::PutThroughConnection(HWND hwnd, Window window, GC gc, const CRect& area)
+void X11Transport::PutThroughConnection(HWND hwnd, Window window, GC gc, const CRect& area, ShownPixels& shown, Send send)
 {
     const std::size_t count = std::size_t(area.Width()) * std::size_t(area.Height());
     if (m_buffer.size() < count)
         m_buffer.resize(count);
-    ComposeAreaInto(hwnd, area, m_buffer.data(), area.Width());
+    const CRect changed = Compose(hwnd, area, m_buffer.data(), shown, send);
+    if (changed.IsRectEmpty())
+        return;
     ToServerOrder(m_buffer.data(), count);
     XImage* image = XCreateImage(m_x.display, m_x.visual, unsigned(m_x.depth), ZPixmap, 0,
                                  reinterpret_cast<char*>(m_buffer.data()), unsigned(area.Width()),
                                  unsigned(area.Height()), 32, area.Width() * 4);
     if (!image)
         return;
-    XPutImage(m_x.display, window, gc, image, 0, 0, area.left, area.top, unsigned(area.Width()),
-              unsigned(area.Height()));
+    XPutImage(m_x.display, window, gc, image, changed.left - area.left, changed.top - area.top, changed.left,
+              changed.top, unsigned(changed.Width()), unsigned(changed.Height()));
     image->data = nullptr;
     XDestroyImage(image);
-    m_stats.bytesSent += count * 4;
+    m_stats.bytesSent += std::size_t(changed.Width()) * std::size_t(changed.Height()) * 4;
     ++m_stats.imagesSent;
 }
 

@@ -17,16 +17,34 @@ namespace platform {
 
 struct X11DisplayStats;
 
+// What the server shows in an X window, as far as this program sent it: pixels in this
+// machine's order, rows of `size.cx`. A picture that is drawn again the same (a frame repainted,
+// a scroll bar whose thumb stayed) need not cross the wire again.
+struct ShownPixels {
+    CSize size;
+    std::vector<uint32_t> pixels;
+
+    void Resize(CSize to);
+    uint32_t* Row(int y) { return pixels.data() + std::ptrdiff_t(y) * size.cx; }
+    // The server copied the pixels now in `to` from `by` back; so does this.
+    void Copy(const CRect& to, CSize by);
+};
+
 class X11Transport {
 public:
+    enum class Send {
+        IfChanged,  // the part of the area that differs from what the server shows
+        Regardless, // the whole area (the server lost it)
+    };
+
     X11Transport(X11Connection& connection, X11DisplayStats& stats);
     ~X11Transport();
     X11Transport(const X11Transport&) = delete;
     X11Transport& operator=(const X11Transport&) = delete;
 
-    // Sends the picture of an area of a top-level window (window coordinates) into the X window
-    // that shows it, drawn with `gc`.
-    void Put(HWND hwnd, Window window, GC gc, const CRect& area);
+    // Sends the picture of an area of a top-level window (window coordinates, inside `shown`)
+    // into the X window that shows it, drawn with `gc`, and notes it in `shown`.
+    void Put(HWND hwnd, Window window, GC gc, const CRect& area, ShownPixels& shown, Send send);
     // What a request and a pixel cost on the way in use, for joining areas into requests.
     WireCost Cost() const;
     bool Shared() const { return m_shared.attached; }
@@ -44,8 +62,11 @@ private:
 
     bool Attach();
     void Detach();
-    void PutShared(HWND hwnd, Window window, GC gc, const CRect& area);
-    void PutThroughConnection(HWND hwnd, Window window, GC gc, const CRect& area);
+    // Composes an area into rows of its width at `pixels`, and gives back the part of it that
+    // is to be sent (empty when nothing differs), having noted it in `shown`.
+    CRect Compose(HWND hwnd, const CRect& area, uint32_t* pixels, ShownPixels& shown, Send send) const;
+    void PutShared(HWND hwnd, Window window, GC gc, const CRect& area, ShownPixels& shown, Send send);
+    void PutThroughConnection(HWND hwnd, Window window, GC gc, const CRect& area, ShownPixels& shown, Send send);
     // Room for `bytes` in the segment, after the server has read what it was given.
     uint32_t* Reserve(std::size_t bytes);
     void ToServerOrder(uint32_t* pixels, std::size_t count) const;

@@ -31,10 +31,11 @@ live_cleanup() {
 trap live_cleanup EXIT
 
 # live_start_x GEOMETRY [wm]: a virtual X server on a display number it picks itself (so that
-# checks never meet a server left over), and openbox on it with "wm".
+# checks never meet a server left over), and openbox on it with "wm". LIVE_XVFB_OPTIONS adds
+# options of the server's ("-extension MIT-SHM" switches shared memory off).
 live_start_x() {
   rm -f "$work/display-number"
-  Xvfb -displayfd 5 -screen 0 "$1x24" -nolisten tcp 5>"$work/display-number" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 5 -screen 0 "$1x24" -nolisten tcp ${LIVE_XVFB_OPTIONS:-} 5>"$work/display-number" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do
     [[ -s $work/display-number ]] && break

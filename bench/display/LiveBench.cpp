@@ -1,0 +1,478 @@
+// The live display's costs, measured on a virtual X server with refhost's projection window of
+// many turns in its default frame, once with the server's MIT-SHM extension switched off (pixels
+// go through the connection, as to a remote display) and once with it on:
+// - the bytes a wheel notch makes refhost send the server (counted by a relay in front of the
+//   server), against the pixel bytes of the band the notch uncovers;
+// - the time from an input event given with XTest to the changed pixels being readable from the
+//   server (polled with XGetImage until they stop changing): a wheel notch, a click on a turn, a
+//   digit typed into the cell editor; minimum, median and maximum;
+// - the processor time refhost takes while its windows are shown and nothing happens;
+// - and, on a short projection, the click on a turn again, to show whether its time grows with
+//   the turns after it.
+// Not a test: it prints its figures and gates nothing. Run it by hand or from the live check:
+//   build/bin/bench_live [--turns N] [--short-turns N] [--events N] [--idle SECONDS] [--shm on|off|both]
+#include "LiveSession.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace livebench {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+struct Area {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// "table area at (X,Y), W x H, rows R to S shown"
+std::optional<Area> TableArea(const std::vector<std::string>& lines, int* firstRow = nullptr)
+{
+    for (const std::string& line : lines) {
+        Area a;
+        int first = 0, last = 0;
+        if (std::sscanf(line.c_str(), "table area at (%d,%d), %d x %d, rows %d to %d", &a.x, &a.y, &a.width, &a.height,
+                        &first, &last) == 6) {
+            if (firstRow)
+                *firstRow = first;
+            return a;
+        }
+    }
+    return std::nullopt;
+}
+
+// "cell R,C at (X,Y), W x H: ...": the cell's rectangle on the screen.
+std::optional<Area> CellArea(const std::vector<std::string>& lines)
+{
+    for (const std::string& line : lines) {
+        int row = 0, col = 0, x = 0, y = 0, w = 0, h = 0;
+        if (std::sscanf(line.c_str(), "cell %d,%d at (%d,%d), %d x %d", &row, &col, &x, &y, &w, &h) == 6)
+            return Area{x - (w - 1) / 2, y - (h - 1) / 2, w, h};
+    }
+    return std::nullopt;
+}
+
+struct PixelStats {
+    unsigned long long bytes = 0, images = 0, shared = 0, copies = 0;
+};
+
+PixelStats DisplayStats(const std::vector<std::string>& lines)
+{
+    PixelStats s;
+    for (const std::string& line : lines)
+        if (std::sscanf(line.c_str(), "display: %llu bytes in %llu image(s), %llu of them through shared memory; %llu copies",
+                        &s.bytes, &s.images, &s.shared, &s.copies) >= 2)
+            break;
+    return s;
+}
+
+// The measuring connection: straight to the server, input through XTest, pixels read back.
+class Probe {
+public:
+    explicit Probe(const std::string& name) : m_display(XOpenDisplay(name.c_str()))
+    {
+        int event = 0, error = 0, major = 0, minor = 0;
+        m_ready = m_display && XTestQueryExtension(m_display, &event, &error, &major, &minor);
+    }
+    ~Probe()
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    bool Ready() const { return m_ready; }
+
+    std::vector<uint32_t> Grab(const Area& a)
+    {
+        std::vector<uint32_t> pixels(std::size_t(a.width) * std::size_t(a.height));
+        XImage* image = XGetImage(m_display, DefaultRootWindow(m_display), a.x, a.y, unsigned(a.width),
+                                  unsigned(a.height), AllPlanes, ZPixmap);
+        if (!image)
+            return pixels;
+        for (int y = 0; y < a.height; ++y)
+            std::memcpy(&pixels[std::size_t(y) * std::size_t(a.width)], image->data + std::ptrdiff_t(y) * image->bytes_per_line,
+                        std::size_t(a.width) * 4);
+        XDestroyImage(image);
+        return pixels;
+    }
+    void MoveTo(int x, int y)
+    {
+        XTestFakeMotionEvent(m_display, DefaultScreen(m_display), x, y, CurrentTime);
+        XSync(m_display, False);
+    }
+    void Click(unsigned button)
+    {
+        XTestFakeButtonEvent(m_display, button, True, CurrentTime);
+        XTestFakeButtonEvent(m_display, button, False, CurrentTime);
+        XFlush(m_display);
+    }
+    void Key(KeySym key)
+    {
+        const KeyCode code = XKeysymToKeycode(m_display, key);
+        XTestFakeKeyEvent(m_display, code, True, CurrentTime);
+        XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+        XFlush(m_display);
+    }
+
+private:
+    Display* m_display;
+    bool m_ready = false;
+};
+
+// Waits until nothing crosses the relay for `quiet`.
+void WaitForQuietWire(const Relay& wire, Clock::duration quiet = 150ms)
+{
+    uint64_t seen = wire.ToServer() + wire.ToClients();
+    for (auto since = Clock::now(); Clock::now() - since < quiet;) {
+        std::this_thread::sleep_for(10ms);
+        const uint64_t now = wire.ToServer() + wire.ToClients();
+        if (now != seen) {
+            seen = now;
+            since = Clock::now();
+        }
+    }
+}
+
+struct Latency {
+    double milliseconds = -1; // -1: the pixels never changed
+    int polls = 0;
+    double pollMilliseconds = 0;
+};
+
+// Gives an event and polls the area until its pixels have stopped changing for a while: the time
+// of the last change seen is when the event's whole change was readable.
+Latency Measure(Probe& probe, const Area& area, const std::function<void()>& give)
+{
+    std::vector<uint32_t> shown = probe.Grab(area);
+    const Clock::time_point sent = Clock::now();
+    give();
+    Latency l;
+    std::optional<Clock::time_point> lastChange;
+    double polling = 0;
+    for (;;) {
+        const Clock::time_point before = Clock::now();
+        std::vector<uint32_t> now = probe.Grab(area);
+        const Clock::time_point after = Clock::now();
+        polling += Milliseconds(after - before);
+        ++l.polls;
+        if (now != shown) {
+            shown = std::move(now);
+            lastChange = after;
+        }
+        if (lastChange ? after - *lastChange > 150ms : after - sent > 3s)
+            break;
+    }
+    if (lastChange)
+        l.milliseconds = Milliseconds(*lastChange - sent);
+    l.pollMilliseconds = polling / l.polls;
+    return l;
+}
+
+struct Spread {
+    double least = 0, median = 0, most = 0, poll = 0;
+    int count = 0, missed = 0;
+};
+
+Spread SpreadOf(const std::vector<Latency>& all)
+{
+    Spread s;
+    std::vector<double> times;
+    double polls = 0;
+    for (const Latency& l : all) {
+        polls += l.pollMilliseconds;
+        if (l.milliseconds < 0)
+            ++s.missed;
+        else
+            times.push_back(l.milliseconds);
+    }
+    std::sort(times.begin(), times.end());
+    s.count = int(times.size());
+    if (!times.empty()) {
+        s.least = times.front();
+        s.most = times.back();
+        s.median = times.size() % 2 ? times[times.size() / 2] : (times[times.size() / 2 - 1] + times[times.size() / 2]) / 2;
+    }
+    s.poll = all.empty() ? 0 : polls / double(all.size());
+    return s;
+}
+
+void PrintSpread(const char* what, const Spread& s)
+{
+    std::printf("  %-34s median %7.2f ms, min %7.2f, max %7.2f over %d events%s (one poll %.2f ms)\n", what, s.median,
+                s.least, s.most, s.count, s.missed ? " (some never changed the pixels)" : "", s.poll);
+}
+
+// Processor time of a process so far, in seconds.
+double ProcessorSeconds(pid_t pid)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos)
+        return 0;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    unsigned long long user = 0, system = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14)
+            user = std::stoull(field);
+        if (i == 15)
+            system = std::stoull(field);
+    }
+    return double(user + system) / double(sysconf(_SC_CLK_TCK));
+}
+
+struct Options {
+    SessionOptions session;
+    int shortTurns = 50;
+    int events = 60;
+    int idleSeconds = 10;
+    std::vector<bool> sharedMemory{false, true};
+};
+
+struct Projection {
+    Area table;
+    int firstRow = 1;
+    int rowHeight = 0;
+};
+
+std::optional<Projection> Look(LiveSession& session)
+{
+    Projection p;
+    const auto area = TableArea(session.Run({"table-area"}), &p.firstRow);
+    const auto cell = CellArea(session.Run({"cell " + std::to_string(p.firstRow) + " 1"}));
+    if (!area || !cell)
+        return std::nullopt;
+    p.table = *area;
+    p.rowHeight = cell->height;
+    return p;
+}
+
+// Clicks on the pictures of two turns near the top by turns (so that no two clicks make a double
+// click), each recomputing every turn after it.
+std::vector<Latency> TurnClicks(LiveSession& session, Probe& probe, const Projection& shown, int count)
+{
+    const auto first = CellArea(session.Run({"cell " + std::to_string(shown.firstRow + 1) + " 0"}));
+    const auto second = CellArea(session.Run({"cell " + std::to_string(shown.firstRow + 2) + " 0"}));
+    std::vector<Latency> all;
+    if (!first || !second)
+        return all;
+    for (int i = 0; i < count; ++i) {
+        const Area& cell = i % 2 ? *second : *first;
+        WaitForQuietWire(session.Wire());
+        probe.MoveTo(cell.x + cell.width / 2, cell.y + cell.height / 2);
+        all.push_back(Measure(probe, shown.table, [&] { probe.Click(1); }));
+    }
+    return all;
+}
+
+// Digits typed into the editor of an addition cell, each taken back with Backspace; the edit
+// ends with Return (Escape would close the window).
+std::vector<Latency> TypedDigits(LiveSession& session, Probe& probe, const Projection& shown, int count)
+{
+    const std::string row = std::to_string(shown.firstRow + 3);
+    const auto cell = CellArea(session.Run({"cell " + row + " 1"}));
+    std::vector<Latency> all;
+    if (!cell)
+        return all;
+    // The editor may stand out of the cell by its frame.
+    const Area around{cell->x - 2, cell->y - 2, cell->width + 4, cell->height + 4};
+    probe.MoveTo(cell->x + cell->width / 2, cell->y + cell->height / 2);
+    probe.Click(1);
+    WaitForQuietWire(session.Wire());
+    probe.Key(XK_1);
+    WaitForQuietWire(session.Wire());
+    for (int i = 0; i < count; ++i) {
+        all.push_back(Measure(probe, around, [&] { probe.Key(XK_0 + KeySym(i % 10)); }));
+        probe.Key(XK_BackSpace);
+        WaitForQuietWire(session.Wire());
+    }
+    probe.Key(XK_Return);
+    WaitForQuietWire(session.Wire());
+    return all;
+}
+
+struct NotchBytes {
+    double wire = 0;      // bytes to the server per notch, median
+    double pixels = 0;    // pixel bytes refhost reported, median
+    double copies = 0;
+    double band = 0;      // the uncovered band's pixel bytes
+};
+
+NotchBytes WheelBytes(LiveSession& session, Probe& probe, const Projection& shown, int count)
+{
+    probe.MoveTo(shown.table.x + shown.table.width / 2, shown.table.y + shown.table.height / 2);
+    std::vector<double> wire, pixels, copies;
+    for (int i = 0; i < count; ++i) {
+        session.Run({"display-stats reset"});
+        WaitForQuietWire(session.Wire());
+        const uint64_t before = session.Wire().ToServer();
+        probe.Click(5);
+        WaitForQuietWire(session.Wire(), 300ms);
+        wire.push_back(double(session.Wire().ToServer() - before));
+        const PixelStats stats = DisplayStats(session.Run({"display-stats"}));
+        pixels.push_back(double(stats.bytes));
+        copies.push_back(double(stats.copies));
+    }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    NotchBytes n;
+    n.wire = median(wire);
+    n.pixels = median(pixels);
+    n.copies = median(copies);
+    n.band = 3.0 * shown.rowHeight * shown.table.width * 4;
+    return n;
+}
+
+std::vector<Latency> WheelNotches(LiveSession& session, Probe& probe, const Projection& shown, int count)
+{
+    probe.MoveTo(shown.table.x + shown.table.width / 2, shown.table.y + shown.table.height / 2);
+    std::vector<Latency> all;
+    for (int i = 0; i < count; ++i) {
+        WaitForQuietWire(session.Wire());
+        all.push_back(Measure(probe, shown.table, [&] { probe.Click(5); }));
+    }
+    return all;
+}
+
+bool RunLong(const Options& options, bool shared)
+{
+    SessionOptions o = options.session;
+    o.sharedMemory = shared;
+    std::string error;
+    auto session = LiveSession::Open(o, error);
+    if (!session) {
+        std::fprintf(stderr, "bench_live: %s\n", error.c_str());
+        return false;
+    }
+    Probe probe(session->ServerDisplay());
+    const auto shown = Look(*session);
+    if (!probe.Ready() || !shown) {
+        std::fprintf(stderr, "bench_live: no XTest on the server, or no table in refhost's active window\n");
+        return false;
+    }
+    std::printf("%s: %d turns, table area %d x %d at (%d,%d), rows %d px\n",
+                shared ? "MIT-SHM on" : "MIT-SHM off (pixels through the connection)", o.turns, shown->table.width,
+                shown->table.height, shown->table.x, shown->table.y, shown->rowHeight);
+    std::fflush(stdout);
+    const Spread turns = SpreadOf(TurnClicks(*session, probe, *shown, options.events));
+    const Spread digits = SpreadOf(TypedDigits(*session, probe, *shown, options.events));
+    const NotchBytes bytes = WheelBytes(*session, probe, *shown, 20);
+    const Spread notches = SpreadOf(WheelNotches(*session, probe, *shown, options.events));
+    WaitForQuietWire(session->Wire(), 1s);
+    const double start = ProcessorSeconds(session->HostProcess());
+    const uint64_t wireBefore = session->Wire().ToServer();
+    std::this_thread::sleep_for(std::chrono::seconds(options.idleSeconds));
+    const double idle = ProcessorSeconds(session->HostProcess()) - start;
+    const uint64_t idleWire = session->Wire().ToServer() - wireBefore;
+
+    std::printf("  wheel notch (3 rows): %.0f bytes to the server (median of 20), %.0f of pixels, %.0f copies;\n"
+                "    the uncovered band is %.0f bytes of pixels: %.2f x the band (at most 1.5 x wanted with MIT-SHM off)\n",
+                bytes.wire, bytes.pixels, bytes.copies, bytes.band, bytes.wire / bytes.band);
+    PrintSpread("wheel notch, event to pixels:", notches);
+    PrintSpread("click on a turn, event to pixels:", turns);
+    PrintSpread("digit typed in the editor:", digits);
+    std::printf("  idle with the windows shown: %.2f s of processor time in %d s (%.1f%%), %llu bytes to the server\n",
+                idle, options.idleSeconds, 100.0 * idle / options.idleSeconds, (unsigned long long)idleWire);
+    std::fflush(stdout);
+    return true;
+}
+
+bool RunShort(const Options& options)
+{
+    SessionOptions o = options.session;
+    o.turns = options.shortTurns;
+    std::string error;
+    auto session = LiveSession::Open(o, error);
+    if (!session) {
+        std::fprintf(stderr, "bench_live: %s\n", error.c_str());
+        return false;
+    }
+    Probe probe(session->ServerDisplay());
+    const auto shown = Look(*session);
+    if (!probe.Ready() || !shown)
+        return false;
+    std::printf("MIT-SHM on: %d turns\n", o.turns);
+    PrintSpread("click on a turn, event to pixels:", SpreadOf(TurnClicks(*session, probe, *shown, options.events)));
+    std::fflush(stdout);
+    return true;
+}
+
+// The folder of this program, whole, as refhost runs in a folder of its own.
+std::string Folder(const char* program)
+{
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::canonical("/proc/self/exe", error);
+    if (!error)
+        return self.parent_path().string();
+    std::string path = program;
+    const std::size_t slash = path.rfind('/');
+    return std::filesystem::absolute(slash == std::string::npos ? "." : path.substr(0, slash)).string();
+}
+
+} // namespace
+
+} // namespace livebench
+
+int main(int argc, char** argv)
+{
+    using namespace livebench;
+    // A child that ends early is reported, not a reason to end here.
+    signal(SIGPIPE, SIG_IGN);
+    Options options;
+    const std::string here = Folder(argv[0]);
+    options.session.refhost = here + "/refhost";
+    options.session.plugins = here + "/../PLUGINS";
+    options.session.games = std::string(PROJECT_SOURCE_DIR) + "/examples/games.txt";
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string name = argv[i], value = argv[i + 1];
+        if (name == "--turns")
+            options.session.turns = std::stoi(value);
+        else if (name == "--short-turns")
+            options.shortTurns = std::stoi(value);
+        else if (name == "--events")
+            options.events = std::max(1, std::stoi(value));
+        else if (name == "--idle")
+            options.idleSeconds = std::max(1, std::stoi(value));
+        else if (name == "--refhost")
+            options.session.refhost = value;
+        else if (name == "--plugins")
+            options.session.plugins = value;
+        else if (name == "--shm")
+            options.sharedMemory = value == "on" ? std::vector<bool>{true} : value == "off" ? std::vector<bool>{false}
+                                                                                            : std::vector<bool>{false, true};
+        else {
+            std::fprintf(stderr, "usage: bench_live [--turns N] [--short-turns N] [--events N] [--idle SECONDS] "
+                                 "[--shm on|off|both] [--refhost PATH] [--plugins DIR]\n");
+            return 2;
+        }
+    }
+    bool ok = true;
+    for (bool shared : options.sharedMemory)
+        ok = RunLong(options, shared) && ok;
+    if (options.shortTurns > 0)
+        ok = RunShort(options) && ok;
+    return ok ? 0 : 1;
+}
