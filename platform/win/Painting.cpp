@@ -324,9 +324,9 @@ static void MovePixels(WindowRecord& record, const CRect& area, const CRect& cli
     to.OffsetRect(offset.x + dx, offset.y + dy);
     writable.OffsetRect(offset.x, offset.y);
     Surface& surface = record.surface;
-    Damage changed = std::move(surface.dirty);
+    const Damage changed = surface.dirty;
     Blit(surface, writable, to, surface, from, SRCCOPY);
-    surface.dirty = std::move(changed);
+    surface.dirty = changed;
     if (!from.IntersectRect(from, CRect(0, 0, surface.width, surface.height)) ||
         !writable.IntersectRect(writable, CRect(0, 0, surface.width, surface.height)))
         return;
