@@ -1,17 +1,21 @@
-// The live display's costs, measured on a virtual X server with refhost's projection window of
-// many turns in its default frame, once with the server's MIT-SHM extension switched off (pixels
-// go through the connection, as to a remote display) and once with it on:
-// - the bytes a wheel notch makes refhost send the server (counted by a relay in front of the
-//   server), against the pixel bytes of the band the notch uncovers;
+// The live display's costs, measured on a virtual X server with a projection of many turns in a
+// window of the size a projection window opens at in refhost's default main frame (567 x 409 in
+// 768 x 576), once with the server's MIT-SHM extension switched off (pixels go through the
+// connection, as to a remote display) and once with it on:
+// - the bytes a wheel notch makes the program send the server (counted by a relay in front of
+//   the server), against the pixel bytes of the band the notch uncovers;
 // - the time from an input event given with XTest to the changed pixels being readable from the
 //   server (polled with XGetImage until they stop changing): a wheel notch, a click on a turn, a
 //   digit typed into the cell editor; minimum, median and maximum;
-// - the processor time refhost takes while its windows are shown and nothing happens;
+// - the processor time the program takes while its window is shown and nothing happens;
 // - and, on a short projection, the click on a turn again, to show whether its time grows with
 //   the turns after it.
-// Not a test: it prints its figures and gates nothing. Run it by hand or from the live check:
+// The projection window is this program itself, started again with --serve: refhost holds its
+// stored turn count within the settings page's 50. Not a test: it prints its figures and gates
+// nothing. Run it by hand or from the live check:
 //   build/bin/bench_live [--turns N] [--short-turns N] [--events N] [--idle SECONDS] [--shm on|off|both]
 #include "LiveSession.h"
+#include "ProjectionHost.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -314,7 +318,7 @@ std::vector<Latency> TypedDigits(LiveSession& session, Probe& probe, const Proje
 
 struct NotchBytes {
     double wire = 0;      // bytes to the server per notch, median
-    double pixels = 0;    // pixel bytes refhost reported, median
+    double pixels = 0;    // pixel bytes the window reported, median
     double copies = 0;
     double band = 0;      // the uncovered band's pixel bytes
 };
@@ -370,7 +374,7 @@ bool RunLong(const Options& options, bool shared)
     Probe probe(session->ServerDisplay());
     const auto shown = Look(*session);
     if (!probe.Ready() || !shown) {
-        std::fprintf(stderr, "bench_live: no XTest on the server, or no table in refhost's active window\n");
+        std::fprintf(stderr, "bench_live: no XTest on the server, or no table in the projection window\n");
         return false;
     }
     std::printf("%s: %d turns, table area %d x %d at (%d,%d), rows %d px\n",
@@ -394,7 +398,7 @@ bool RunLong(const Options& options, bool shared)
     PrintSpread("wheel notch, event to pixels:", notches);
     PrintSpread("click on a turn, event to pixels:", turns);
     PrintSpread("digit typed in the editor:", digits);
-    std::printf("  idle with the windows shown: %.2f s of processor time in %d s (%.1f%%), %llu bytes to the server\n",
+    std::printf("  idle with the window shown: %.2f s of processor time in %d s (%.1f%%), %llu bytes to the server\n",
                 idle, options.idleSeconds, 100.0 * idle / options.idleSeconds, (unsigned long long)idleWire);
     std::fflush(stdout);
     return true;
@@ -420,18 +424,6 @@ bool RunShort(const Options& options)
     return true;
 }
 
-// The folder of this program, whole, as refhost runs in a folder of its own.
-std::string Folder(const char* program)
-{
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::canonical("/proc/self/exe", error);
-    if (!error)
-        return self.parent_path().string();
-    std::string path = program;
-    const std::size_t slash = path.rfind('/');
-    return std::filesystem::absolute(slash == std::string::npos ? "." : path.substr(0, slash)).string();
-}
-
 } // namespace
 
 } // namespace livebench
@@ -442,13 +434,14 @@ int main(int argc, char** argv)
     // A child that ends early is reported, not a reason to end here.
     signal(SIGPIPE, SIG_IGN);
     Options options;
-    const std::string here = Folder(argv[0]);
-    options.session.refhost = here + "/refhost";
-    options.session.plugins = here + "/../PLUGINS";
-    options.session.games = std::string(PROJECT_SOURCE_DIR) + "/examples/games.txt";
+    std::error_code error;
+    options.session.program = std::filesystem::canonical("/proc/self/exe", error).string();
+    std::string serve;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i], value = argv[i + 1];
-        if (name == "--turns")
+        if (name == "--serve")
+            serve = value;
+        else if (name == "--turns")
             options.session.turns = std::stoi(value);
         else if (name == "--short-turns")
             options.shortTurns = std::stoi(value);
@@ -456,19 +449,17 @@ int main(int argc, char** argv)
             options.events = std::max(1, std::stoi(value));
         else if (name == "--idle")
             options.idleSeconds = std::max(1, std::stoi(value));
-        else if (name == "--refhost")
-            options.session.refhost = value;
-        else if (name == "--plugins")
-            options.session.plugins = value;
         else if (name == "--shm")
             options.sharedMemory = value == "on" ? std::vector<bool>{true} : value == "off" ? std::vector<bool>{false}
                                                                                             : std::vector<bool>{false, true};
         else {
             std::fprintf(stderr, "usage: bench_live [--turns N] [--short-turns N] [--events N] [--idle SECONDS] "
-                                 "[--shm on|off|both] [--refhost PATH] [--plugins DIR]\n");
+                                 "[--shm on|off|both]\n");
             return 2;
         }
     }
+    if (!serve.empty())
+        return ServeProjection(serve, options.session.turns);
     bool ok = true;
     for (bool shared : options.sharedMemory)
         ok = RunLong(options, shared) && ok;

@@ -12,8 +12,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <thread>
 
 namespace livebench {
@@ -148,22 +146,13 @@ std::unique_ptr<LiveSession> LiveSession::Open(const SessionOptions& options, st
     if (relayed < 0 || !session->m_relay->Start(SocketOf(relayed), SocketOf(server), error))
         return nullptr;
 
-    char home[] = "/tmp/livebench.XXXXXX";
-    if (!mkdtemp(home)) {
-        error = "cannot make a home folder";
+    if (!session->m_host.Start({options.program, "--serve", ":" + std::to_string(relayed), "--turns",
+                                std::to_string(options.turns)},
+                               "", true, error))
         return nullptr;
-    }
-    session->m_home = home;
-    // The store writes a backslash of a name doubled.
-    std::ofstream(session->m_home + "/refhost.settings") << "Growthmark\\\\row=" << options.turns << "\n";
-    if (!session->m_refhost.Start({options.refhost, "--display", ":" + std::to_string(relayed), "--home", session->m_home,
-                                   "--plugins", options.plugins},
-                                  session->m_home, true, error))
-        return nullptr;
-    const std::vector<std::string> opened =
-        session->Run({"load-games " + options.games, "select-planet 17", "command Growthmark", "display-wait 500", "active-window"});
-    if (opened.empty() || opened.back().rfind("active window", 0) != 0) {
-        error = "refhost did not open the projection:";
+    const std::vector<std::string> opened = session->Run({"table-area"});
+    if (opened.empty() || opened.back().rfind("table area", 0) != 0) {
+        error = "the projection window did not open:";
         for (const std::string& line : opened)
             error += "\n  " + line;
         return nullptr;
@@ -173,15 +162,13 @@ std::unique_ptr<LiveSession> LiveSession::Open(const SessionOptions& options, st
 
 LiveSession::~LiveSession()
 {
-    if (m_refhost.Input() >= 0) {
+    if (m_host.Input() >= 0) {
         const char quit[] = "quit\n";
-        (void)!write(m_refhost.Input(), quit, sizeof quit - 1);
+        (void)!write(m_host.Input(), quit, sizeof quit - 1);
     }
-    m_refhost.Stop();
+    m_host.Stop();
     m_relay.reset();
     m_server.Stop();
-    if (!m_home.empty())
-        std::filesystem::remove_all(m_home);
 }
 
 bool LiveSession::ReadLineWithin(std::string& line, std::chrono::milliseconds wait)
@@ -197,11 +184,11 @@ bool LiveSession::ReadLineWithin(std::string& line, std::chrono::milliseconds wa
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return false;
-        pollfd p{m_refhost.Output(), POLLIN, 0};
+        pollfd p{m_host.Output(), POLLIN, 0};
         if (poll(&p, 1, int(left.count())) <= 0)
             continue;
         char buffer[4096];
-        const ssize_t got = read(m_refhost.Output(), buffer, sizeof buffer);
+        const ssize_t got = read(m_host.Output(), buffer, sizeof buffer);
         if (got <= 0)
             return false;
         m_pending.append(buffer, std::size_t(got));
@@ -215,13 +202,11 @@ std::vector<std::string> LiveSession::Run(const std::vector<std::string>& comman
     for (const std::string& command : commands)
         text += command + "\n";
     text += "echo " + mark + "\n";
-    if (write(m_refhost.Input(), text.data(), text.size()) != ssize_t(text.size()))
+    if (write(m_host.Input(), text.data(), text.size()) != ssize_t(text.size()))
         return {};
     std::vector<std::string> lines;
     std::string line;
     while (ReadLineWithin(line, 60s)) {
-        while (line.rfind("refhost> ", 0) == 0)
-            line.erase(0, 9);
         if (line == mark)
             return lines;
         lines.push_back(line);

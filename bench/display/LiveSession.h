@@ -1,6 +1,6 @@
 // A live session to measure: a virtual X server (Xvfb, with or without MIT-SHM), the relay in
-// front of it, and refhost with its windows on the relay's display, its commands on a pipe. The
-// session ends everything it started.
+// front of it, and the projection window (this program again, serving) on the relay's display,
+// its commands on a pipe. The session ends everything it started.
 #pragma once
 
 #include <sys/types.h>
@@ -15,9 +15,7 @@
 namespace livebench {
 
 struct SessionOptions {
-    std::string refhost;     // the program
-    std::string plugins;     // its plug-in folder
-    std::string games;       // the game data file
+    std::string program;     // this program, which serves the projection with --serve
     int turns = 9999;        // the projection's turn count
     bool sharedMemory = true;
 };
@@ -41,17 +39,17 @@ private:
 
 class LiveSession {
 public:
-    // Starts the server, the relay and refhost, and opens the projection; null with a reason
-    // when something cannot start.
+    // Starts the server, the relay and the projection window; null with a reason when something
+    // cannot start.
     static std::unique_ptr<LiveSession> Open(const SessionOptions& options, std::string& error);
     ~LiveSession();
 
-    // Runs refhost commands and returns what it printed for them.
+    // Runs commands of the projection window's and returns what it printed for them.
     std::vector<std::string> Run(const std::vector<std::string>& commands);
     // The X server's own display, for the measuring connection (not through the relay).
     const std::string& ServerDisplay() const { return m_serverDisplay; }
     const Relay& Wire() const { return *m_relay; }
-    pid_t HostProcess() const { return m_refhost.Id(); }
+    pid_t HostProcess() const { return m_host.Id(); }
 
 private:
     LiveSession() = default;
@@ -59,9 +57,8 @@ private:
 
     Child m_server;
     std::unique_ptr<Relay> m_relay;
-    Child m_refhost;
+    Child m_host;
     std::string m_serverDisplay;
-    std::string m_home;
     std::string m_pending;
     int m_marks = 0;
 };

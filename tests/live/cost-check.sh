@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# What the display sends follows what changed, and stays right: a projection of 9,999 turns in
-# its default window on a bare X server is scrolled by the wheel, the keyboard and both scroll
-# bars, and has a turn clicked and a digit typed; the X server's screen is then compared with
-# refhost's own picture, pixel for pixel. So it is while another X window hides part of the table
-# as it scrolls (the server tells what it could not copy) and after that window goes. A wheel
-# notch sends at most 1.5 times the pixels of the band it uncovered. The check runs with the
-# server's shared memory (MIT-SHM) switched off, pixels going through the connection as to a
+# What the display sends follows what changed, and stays right: a projection of 50 turns (the
+# most the settings page allows) in its default window on a bare X server is scrolled by the
+# wheel, the keyboard and both scroll bars, and has a turn clicked and a digit typed; the X
+# server's screen is then compared with
+# refhost's own picture, pixel for pixel. So it is while another X window hides part of the
+# table as it scrolls (the server tells what it could not copy) and after that window goes. A
+# wheel notch sends at most 1.5 times the pixels of the band it uncovered. The check runs with
+# the server's shared memory (MIT-SHM) switched off, pixels going through the connection as to a
 # remote display, then on. LIVE_BENCH=1 runs the live path's benchmark afterwards
-# (build/bin/bench_live, which starts servers of its own).
+# (build/bin/bench_live, which starts servers of its own and shows 9,999 turns).
 source "$(dirname "$0")/lib.sh"
 mode=${1:-both}
 if [[ $mode == both ]]; then
@@ -23,7 +24,7 @@ fi
 
 live_start_x 1024x768
 mkdir -p "$work/home"
-printf 'Growthmark\\\\row=9999\n' >"$work/home/refhost.settings"
+printf 'Growthmark\\\\row=50\n' >"$work/home/refhost.settings"
 live_refhost "$work/home"
 run "load-games ../../../examples/games.txt" "select-planet 17" "command Growthmark" "display-wait 300"
 run "table-area" "cell 2 0" "cell 2 1"
@@ -34,6 +35,16 @@ row_height=$(between 1 2 | grep "^cell 2,1 at" | sed 's/.*), [0-9]* x \([0-9]*\)
 right=$((left + width))
 bottom=$((top + height))
 middle_x=$((left + width / 2))
+# The wheel is turned over the turn numbers, which always fit their cells: over a value that does
+# not fit, the title tip would come up under the pointer and take the wheel.
+wheel_x=$((left + 5))
+wheel_y=$((top + 3 * row_height))
+
+# look_at_rows: sets shown_row to the first row the table shows now.
+look_at_rows() {
+  run "display-wait 200" "table-area"
+  shown_row=$(between $((marks - 1)) $marks | grep '^table area' | sed 's/.*rows \([0-9]*\) to.*/\1/')
+}
 
 shots=0
 # same_pixels WHAT [LEFT TOP RIGHT BOTTOM]: the X server's screen against refhost's picture of
@@ -48,25 +59,32 @@ same_pixels() {
   fi
 }
 
-# Scrolls of every kind: wheel notches both ways, page and line keys, the arrows of both bars.
-xdotool mousemove "$middle_x" $((top + 3 * row_height)) click 1
-xdotool click --repeat 7 --delay 40 5 click --repeat 3 --delay 40 4
+# Scrolls of every kind: the arrows of the horizontal bar there and back (so that the additions
+# show again), wheel notches both ways, page and line keys, the arrows of the vertical bar.
+xdotool mousemove "$middle_x" "$wheel_y" click 1
+xdotool mousemove $((right - 8)) $((bottom + 8)) click --repeat 3 --delay 40 1
+same_pixels "scrolls to the right"
+xdotool mousemove $((left + 8)) $((bottom + 8)) click --repeat 3 --delay 40 1
+same_pixels "scrolls back to the first columns"
+xdotool mousemove "$wheel_x" "$wheel_y" click --repeat 7 --delay 40 5 click --repeat 3 --delay 40 4
 xdotool key Next Down Down Next Prior
 xdotool mousemove $((right + 8)) $((bottom - 8)) click --repeat 4 --delay 40 1
-xdotool mousemove $((right - 8)) $((bottom + 8)) click --repeat 3 --delay 40 1
-same_pixels "scrolls"
+same_pixels "scrolls down and up"
 
 # A click on a turn recomputes every turn after it; the rows come into view painted anew.
-run "table-area"
-first_row=$(between $((marks - 1)) $marks | grep '^table area' | sed 's/.*rows \([0-9]*\) to.*/\1/')
-run "cell $((first_row + 1)) 0" "cell $((first_row + 2)) 1"
-read -r turn_x turn_y <<<"$(point $((marks - 1)) $marks $((first_row + 1)),0)"
-read -r add_x add_y <<<"$(point $((marks - 1)) $marks $((first_row + 2)),1)"
+look_at_rows
+row=$shown_row
+((row > 1)) || fail "the scrolls did not scroll"
+run "cell $((row + 1)) 0" "cell $((row + 2)) 1"
+read -r turn_x turn_y <<<"$(point $((marks - 1)) $marks $((row + 1)),0)"
+read -r add_x add_y <<<"$(point $((marks - 1)) $marks $((row + 2)),1)"
 xdotool mousemove "$turn_x" "$turn_y" click 1
 xdotool mousemove "$add_x" "$add_y" click 1
 xdotool type --delay 40 42
 xdotool key Return
-xdotool mousemove "$middle_x" $((top + 3 * row_height)) click --repeat 4 --delay 40 5
+xdotool mousemove "$wheel_x" "$wheel_y" click --repeat 2 --delay 40 5
+look_at_rows
+((shown_row > row)) || fail "the wheel did not scroll after the typed addition"
 same_pixels "a click on a turn, a typed addition and more scrolls"
 
 # Another X window over the lower part of the table while it scrolls: what the server could not
@@ -74,15 +92,22 @@ same_pixels "a click on a turn, a typed addition and more scrolls"
 xclock -geometry 300x120+$((left + 40))+$((bottom - 120)) >/dev/null 2>&1 &
 clock_pid=$!
 wait_for 5 xwininfo -name xclock || fail "xclock did not show"
-xdotool mousemove "$middle_x" $((top + 3 * row_height)) click --repeat 3 --delay 40 5
+look_at_rows
+row=$shown_row
+xdotool mousemove "$wheel_x" "$wheel_y" click --repeat 2 --delay 40 5
+look_at_rows
+((shown_row > row)) || fail "the wheel did not scroll under the other window"
 same_pixels "scrolls under another window" "$left" "$top" "$right" $((bottom - 121))
 kill "$clock_pid"
 wait "$clock_pid" 2>/dev/null || true
 same_pixels "the other window went"
 
-# What a wheel notch costs: the band it uncovered, three rows high, and little more.
+# What a wheel notch costs: the band it uncovered, three rows high, and little more (a notch
+# back up, as the table is near its end).
+look_at_rows
+row=$shown_row
 run "display-stats reset"
-xdotool click 5
+xdotool click 4
 run "display-wait 300" "display-stats"
 stats=$(between $((marks - 1)) $marks | grep "^display:")
 bytes=$(sed 's/display: \([0-9]*\) bytes.*/\1/' <<<"$stats")
@@ -90,6 +115,8 @@ shared=$(sed 's/.*, \([0-9]*\) of them through shared memory.*/\1/' <<<"$stats")
 copies=$(sed 's/.*; \([0-9]*\) copies/\1/' <<<"$stats")
 band=$((3 * row_height * width * 4))
 echo "live check ($mode): a wheel notch sent $bytes bytes of pixels ($shared through shared memory) and made $copies copies; the band it uncovered is $band bytes"
+look_at_rows
+((shown_row == row - 3)) || fail "the notch did not scroll three rows"
 ((copies > 0)) || fail "the notch made no copy on the server"
 ((2 * bytes <= 3 * band)) || fail "a notch sent more than 1.5 times the band's pixels"
 if [[ $mode == shared ]]; then

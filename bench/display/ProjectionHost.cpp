@@ -1,0 +1,176 @@
+#include "ProjectionHost.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+
+#include "growthmark/ProjectionGrid.h"
+#include "platform/automation/Automation.h"
+#include "platform/display/X11Display.h"
+#include "platform/win/Pump.h"
+
+namespace livebench {
+
+namespace {
+
+// The size a projection window opens at in refhost's default main frame (768 x 576), and the
+// seed of the example game's planet 17.
+constexpr int kFrameWidth = 567;
+constexpr int kFrameHeight = 409;
+constexpr UINT kGridId = 100;
+
+void SeedPlanet(growthmark::ProjectionSeed& seed, int turns)
+{
+    seed.InitialMode = growthmark::ModeCapital;
+    seed.InitialSize = 1000;
+    seed.InitialPopulation = 500;
+    seed.InitialIndustry = 200;
+    seed.InitialProductivity = 275;
+    seed.InitialResources = 10;
+    seed.TurnCount = turns;
+    seed.FirstTurn = 10;
+}
+
+// A frame whose client area the grid fills, and which takes an addition changed without an edit
+// into the projection, as the projection window's view does.
+class Frame : public CWnd {
+public:
+    CProjectionGrid* grid = nullptr;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        const auto* note = reinterpret_cast<const GridNotify*>(lParam);
+        if (message == WM_NOTIFY && grid && wParam == kGridId && note->hdr.code == UINT(LVN_ENDLABELEDIT)) {
+            grid->TakeAdditionText(note->row, note->col);
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+class Server {
+public:
+    Server(platform::X11Display& display, CProjectionGrid& grid) : m_display(display), m_grid(grid) {}
+    bool quit = false;
+
+    void Read()
+    {
+        char chunk[4096];
+        const ssize_t got = read(0, chunk, sizeof chunk);
+        if (got <= 0) {
+            quit = true;
+            return;
+        }
+        m_pending.append(chunk, std::size_t(got));
+        for (std::size_t end; !quit && (end = m_pending.find('\n')) != std::string::npos;) {
+            const std::string line = m_pending.substr(0, end);
+            m_pending.erase(0, end + 1);
+            Idle();
+            Run(line);
+            std::cout << std::flush;
+        }
+    }
+    void Idle()
+    {
+        platform::RunUntilIdle();
+        m_display.Update();
+    }
+
+private:
+    void Run(const std::string& line)
+    {
+        std::istringstream words(line);
+        std::string command;
+        words >> command;
+        if (command == "quit") {
+            quit = true;
+        } else if (command == "echo") {
+            std::string rest;
+            std::getline(words >> std::ws, rest);
+            std::cout << rest << '\n';
+        } else if (command == "table-area") {
+            CRect client;
+            m_grid.GetClientRect(&client);
+            const CPoint at = platform::Automation::ToScreen(m_grid.GetSafeHwnd(), client.TopLeft());
+            const CCellBlock shown = m_grid.ShownScrollBlock();
+            std::cout << "table area at (" << at.x << ',' << at.y << "), " << client.Width() << " x " << client.Height()
+                      << ", rows " << shown.minRow << " to " << shown.maxRow << " shown\n";
+        } else if (command == "cell") {
+            int row = -1, col = -1;
+            words >> row >> col;
+            CRect bounds;
+            if (!m_grid.CellBounds(row, col, &bounds)) {
+                std::cout << "the table shows no cell " << row << ',' << col << '\n';
+                return;
+            }
+            const CPoint at = platform::Automation::ToScreen(m_grid.GetSafeHwnd(), bounds.CenterPoint());
+            std::cout << "cell " << row << ',' << col << " at (" << at.x << ',' << at.y << "), " << bounds.Width() + 1
+                      << " x " << bounds.Height() + 1 << ":\n";
+        } else if (command == "display-stats") {
+            std::string word;
+            if (words >> word && word == "reset") {
+                m_display.ResetStats();
+                return;
+            }
+            const platform::X11DisplayStats& stats = m_display.Stats();
+            std::cout << "display: " << stats.bytesSent << " bytes in " << stats.imagesSent << " image(s), "
+                      << stats.sharedBytes << " of them through shared memory; " << stats.copies << " copies\n";
+        } else if (!command.empty()) {
+            std::cout << "unknown command " << command << '\n';
+        }
+    }
+
+    platform::X11Display& m_display;
+    CProjectionGrid& m_grid;
+    std::string m_pending;
+};
+
+} // namespace
+
+int ServeProjection(const std::string& name, int turns)
+{
+    std::string error;
+    std::unique_ptr<platform::X11Display> display = platform::X11Display::Open(name, &error);
+    if (!display) {
+        std::cerr << "bench_live: " << error << '\n';
+        return 1;
+    }
+    platform::SetDisplayBackend(display.get());
+    Frame frame;
+    frame.CreateEx(0, nullptr, "Projection", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, kFrameWidth, kFrameHeight, nullptr,
+                   nullptr);
+    CRect client;
+    frame.GetClientRect(&client);
+    CProjectionGrid grid;
+    frame.grid = &grid;
+    grid.Create(client, &frame, kGridId, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP);
+    // As the projection window's view configures it.
+    grid.ClearSelection();
+    grid.SetEditingOn(TRUE);
+    grid.SetDragDropOn(TRUE);
+    grid.SetCellTipsOn(TRUE);
+    grid.SetSelectingOn(FALSE);
+    grid.ClearSelection();
+    SeedPlanet(grid.Seed(), turns);
+    grid.BuildProjection();
+    grid.FitAll();
+    frame.SetForegroundWindow();
+    grid.SetFocus();
+
+    Server server(*display, grid);
+    display->Watch(0, [&server] { server.Read(); });
+    server.Idle();
+    while (!server.quit && display->WaitForInput(-1))
+        server.Idle();
+    display->Watch(0, {});
+    frame.grid = nullptr;
+    grid.DestroyWindow();
+    frame.DestroyWindow();
+    platform::SetDisplayBackend(nullptr);
+    return 0;
+}
+
+} // namespace livebench
