@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -60,6 +61,8 @@ bool Child::Start(const std::vector<std::string>& argv, const std::string& folde
     args.push_back(nullptr);
     m_pid = fork();
     if (m_pid == 0) {
+        // A benchmark stopped half way leaves no server behind.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (piped) {
             dup2(toChild[0], 0);
             dup2(fromChild[1], 1);
