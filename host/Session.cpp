@@ -1,6 +1,5 @@
 #include "Session.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>

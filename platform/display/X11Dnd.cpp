@@ -26,11 +26,7 @@ constexpr int kFinishMilliseconds = 10000;
 
 void QueueAction(std::string description, std::function<void()> action)
 {
-    InputEvent event;
-    event.kind = InputEvent::Kind::Action;
-    event.description = std::move(description);
-    event.action = std::move(action);
-    MessageQueue::Instance().QueueInput(std::move(event));
+    MessageQueue::Instance().QueueAction(std::move(description), std::move(action));
 }
 
 } // namespace

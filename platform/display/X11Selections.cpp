@@ -474,6 +474,11 @@ bool X11Selections::WaitFor(XEvent& event, const std::function<bool(const XEvent
             Handle(event);
             continue;
         }
+        // Sending may have read what arrived meanwhile off the socket into the library's own
+        // queue, where waiting on the socket would not see it: new events are looked at first.
+        const int seen = XEventsQueued(d, QueuedAlready);
+        if (XEventsQueued(d, QueuedAfterFlush) > seen)
+            continue;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
         if (left <= 0)
             return false;

@@ -31,11 +31,7 @@ namespace {
 
 void QueueAction(std::string description, std::function<void()> action)
 {
-    InputEvent event;
-    event.kind = InputEvent::Kind::Action;
-    event.description = std::move(description);
-    event.action = std::move(action);
-    MessageQueue::Instance().QueueInput(std::move(event));
+    MessageQueue::Instance().QueueAction(std::move(description), std::move(action));
 }
 
 // Popups without a caption (the title tip, a combo box's list) are placed as they are, over

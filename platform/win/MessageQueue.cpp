@@ -60,6 +60,15 @@ void MessageQueue::RemoveWindowMessages(HWND hwnd)
     std::erase_if(m_input, [&](const MSG& m) { return m.hwnd == hwnd; });
 }
 
+void MessageQueue::QueueAction(std::string description, std::function<void()> action)
+{
+    InputEvent event;
+    event.kind = InputEvent::Kind::Action;
+    event.description = std::move(description);
+    event.action = std::move(action);
+    QueueInput(std::move(event));
+}
+
 void MessageQueue::PostQuit(int exitCode)
 {
     m_quit = TRUE;

@@ -26,6 +26,9 @@ public:
     BOOL Peek(MSG& msg, HWND filter, UINT filterMin, UINT filterMax, UINT removeFlags);
 
     void QueueInput(InputEvent event) { m_events.push_back(std::move(event)); }
+    // Queues an action (a display's news that the window system is to act on) after the input
+    // that came before it.
+    void QueueAction(std::string description, std::function<void()> action);
     std::size_t PendingInput() const { return m_events.size() + m_input.size(); }
     void DropInput();
     // Takes the next queued event when `wanted` accepts it and no message of an earlier event

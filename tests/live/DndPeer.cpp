@@ -74,7 +74,9 @@ void Send(Window to, Atom type, long l0, long l1, long l2, long l3, long l4)
     long data[5] = {l0, l1, l2, l3, l4};
     std::memcpy(event.xclient.data.l, data, sizeof data);
     XSendEvent(d, to, False, NoEventMask, &event);
-    XFlush(d);
+    // The server is to have taken each message before the peer goes on (or ends, right after its
+    // last one).
+    XSync(d, False);
 }
 
 Window MakeWindow(int x, int y, int w, int h, bool shown)

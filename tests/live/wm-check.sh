@@ -19,8 +19,12 @@ shot() {
   xwd -root -silent >"$work/shot.xwd"
   "$build/bin/picture_compare" --save "$work/shot.xwd" "$LIVE_SCREENSHOTS/$1.png"
 }
-# The picture a cell of the active window's table shows ("picture 1"), as `cell` reports it.
-picture_of() { run "cell $1 $2"; between $((marks - 1)) "$marks" | sed -n 's/.*: \(no picture\|picture [0-9]*\),.*/\1/p'; }
+# The picture a cell of the active window's table shows ("picture 1"), as `cell` reports it, in
+# $picture (run counts its marks in this shell, so it is not called in a subshell).
+picture_of() {
+  run "cell $1 $2"
+  picture=$(between $((marks - 1)) "$marks" | sed -n 's/.*: \(no picture\|picture [0-9]*\),.*/\1/p')
+}
 # The X window whose title is exactly the one given.
 window_named() { xdotool search --name "^$1\$" | head -1; }
 # Waits at most 10 s for refhost to end; its exit status in $status.
@@ -56,10 +60,12 @@ run "select-planet 17" "command Growthmark"
 xdotool windowmove --sync "$frame" 250 200
 run "display-wait 200" "cell 2 0"
 read -r turn_x turn_y <<<"$(point $((marks - 1)) "$marks" 2,0)"
-before=$(picture_of 2 0)
+picture_of 2 0
+before=$picture
 xdotool mousemove "$turn_x" "$turn_y" click 1
 run "display-wait 300"
-after=$(picture_of 2 0)
+picture_of 2 0
+after=$picture
 [[ $before != "$after" ]] || fail "a click on turn 11 after the window manager moved the frame changed nothing ($before)"
 echo "live check: after a move by the window manager, a click on turn 11 switched it ($before -> $after)"
 shot frame
