@@ -125,7 +125,7 @@ void checkHistories(const CPactRegister& reg)
 }
 
 // Saves reg to path (removing any old file first) and returns the bytes written.
-std::string saveFresh(const CPactRegister& reg, const std::string& path)
+std::string saveFresh(CPactRegister& reg, const std::string& path)
 {
     static UnsyncedFileSystem fileSystem;
     unlink(path.c_str());
