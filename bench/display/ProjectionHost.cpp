@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "../ExampleProjection.h"
 #include "growthmark/ProjectionGrid.h"
 #include "platform/automation/Automation.h"
 #include "platform/display/X11Display.h"
@@ -15,41 +16,10 @@ namespace livebench {
 
 namespace {
 
-// The size a projection window opens at in refhost's default main frame (768 x 576), and the
-// seed of the example game's planet 17.
+// The size a projection window opens at in refhost's default main frame (768 x 576).
 constexpr int kFrameWidth = 567;
 constexpr int kFrameHeight = 409;
 constexpr UINT kGridId = 100;
-
-void SeedPlanet(growthmark::ProjectionSeed& seed, int turns)
-{
-    seed.InitialMode = growthmark::ModeCapital;
-    seed.InitialSize = 1000;
-    seed.InitialPopulation = 500;
-    seed.InitialIndustry = 200;
-    seed.InitialProductivity = 275;
-    seed.InitialResources = 10;
-    seed.TurnCount = turns;
-    seed.FirstTurn = 10;
-}
-
-// A frame whose client area the grid fills, and which takes an addition changed without an edit
-// into the projection, as the projection window's view does.
-class Frame : public CWnd {
-public:
-    CProjectionGrid* grid = nullptr;
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        const auto* note = reinterpret_cast<const GridNotify*>(lParam);
-        if (message == WM_NOTIFY && grid && wParam == kGridId && note->hdr.code == UINT(LVN_ENDLABELEDIT)) {
-            grid->TakeAdditionText(note->row, note->col);
-            return 0;
-        }
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
-};
 
 class Server {
 public:
@@ -139,7 +109,7 @@ int ServeProjection(const std::string& name, int turns)
         return 1;
     }
     platform::SetDisplayBackend(display.get());
-    Frame frame;
+    bench::ProjectionParent frame;
     frame.CreateEx(0, nullptr, "Projection", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, kFrameWidth, kFrameHeight, nullptr,
                    nullptr);
     CRect client;
@@ -154,7 +124,7 @@ int ServeProjection(const std::string& name, int turns)
     grid.SetCellTipsOn(TRUE);
     grid.SetSelectingOn(FALSE);
     grid.ClearSelection();
-    SeedPlanet(grid.Seed(), turns);
+    bench::SeedExamplePlanet(grid.Seed(), turns);
     grid.BuildProjection();
     grid.FitAll();
     frame.SetForegroundWindow();

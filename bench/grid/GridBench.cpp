@@ -23,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+#include "../ExampleProjection.h"
 #include "../gdi/PaintScene.h"
 #include "grid/GridCtrl.h"
 #include "grid/GridItem.h"
@@ -223,14 +224,7 @@ BENCHMARK(SetRowsOnFourteenColumns)->Unit(benchmark::kMillisecond)->Iterations(3
 std::unique_ptr<CProjectionGrid> projection(int turns)
 {
     auto grid = std::make_unique<CProjectionGrid>();
-    growthmark::ProjectionSeed& seed = grid->Seed();
-    seed.InitialMode = growthmark::ModeCapital;
-    seed.InitialSize = 1000;
-    seed.InitialPopulation = 500;
-    seed.InitialIndustry = 200;
-    seed.InitialProductivity = 275;
-    seed.InitialResources = 10;
-    seed.TurnCount = turns;
+    bench::SeedExamplePlanet(grid->Seed(), turns);
     grid->BuildProjection();
     return grid;
 }
@@ -249,41 +243,16 @@ void RecalculateFrom(benchmark::State& state)
 }
 BENCHMARK(RecalculateFrom)->Arg(50)->Arg(25)->Arg(1);
 
-// The parent of a projection in its window: it takes additions changed without an edit into
-// the projection, as the projection window's view does.
-class ProjectionHost : public CWnd {
-public:
-    CProjectionGrid* grid = nullptr;
-    ProjectionHost() { CreateEx(0, nullptr, "projection", WS_POPUP | WS_VISIBLE, 0, 0, 900, 600, nullptr, nullptr); }
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        const auto* note = reinterpret_cast<const GridNotify*>(lParam);
-        if (message == WM_NOTIFY && grid && note->hdr.code == UINT(LVN_ENDLABELEDIT)) {
-            grid->TakeAdditionText(note->row, note->col);
-            return 0;
-        }
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
-};
-
 constexpr int kLongProjection = 9999;
 
 struct ShownProjection {
-    ProjectionHost host;
+    bench::ProjectionParent host;
     std::unique_ptr<CProjectionGrid> grid = std::make_unique<CProjectionGrid>();
 
     ShownProjection()
     {
-        growthmark::ProjectionSeed& seed = grid->Seed();
-        seed.InitialMode = growthmark::ModeCapital;
-        seed.InitialSize = 1000;
-        seed.InitialPopulation = 500;
-        seed.InitialIndustry = 200;
-        seed.InitialProductivity = 275;
-        seed.InitialResources = 10;
-        seed.TurnCount = kLongProjection;
+        host.CreateEx(0, nullptr, "projection", WS_POPUP | WS_VISIBLE, 0, 0, 900, 600, nullptr, nullptr);
+        bench::SeedExamplePlanet(grid->Seed(), kLongProjection);
         host.grid = grid.get();
         grid->Create(CRect(0, 0, 900, 600), &host, 100, WS_CHILD | WS_VISIBLE);
         grid->SetEditingOn(TRUE);

@@ -4,6 +4,7 @@
 
 #include <X11/Xatom.h>
 
+#include <algorithm>
 #include <string>
 
 namespace platform {
@@ -13,26 +14,6 @@ namespace {
 // Xlib reports a broken connection and protocol errors to process-wide handlers; they find the
 // one connection through this.
 X11Connection* g_connection = nullptr;
-
-// A window property of 32-bit items (Xlib hands them over as longs), or empty.
-std::unique_ptr<long[], int (*)(void*)> ReadLongs(::Display* display, Window window, Atom property, Atom type,
-                                                  unsigned long& count)
-{
-    Atom actualType = 0;
-    int format = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    count = 0;
-    if (XGetWindowProperty(display, window, property, 0, 1024, False, type, &actualType, &format, &count, &after, &data) !=
-            Success ||
-        actualType != type || format != 32) {
-        if (data)
-            XFree(data);
-        count = 0;
-        return {nullptr, XFree};
-    }
-    return {reinterpret_cast<long*>(data), XFree};
-}
 
 } // namespace
 
@@ -140,20 +121,36 @@ void X11Connection::ReadWindowManager()
     m_supportedCount = 0;
     // The manager names a window of its own on the root, and the same window on itself; a stale
     // name left by a manager that died names a window without it.
-    unsigned long count = 0;
-    const auto check = ReadLongs(display, root, atoms.netSupportingWmCheck, XA_WINDOW, count);
-    if (!check || count == 0)
+    const Longs check = ReadLongs(root, atoms.netSupportingWmCheck, XA_WINDOW);
+    if (check.count == 0)
         return;
-    const Window candidate = Window(check[0]);
-    const auto again = ReadLongs(display, candidate, atoms.netSupportingWmCheck, XA_WINDOW, count);
-    if (!again || count == 0 || Window(again[0]) != candidate)
+    const Window candidate = Window(check.items[0]);
+    const Longs again = ReadLongs(candidate, atoms.netSupportingWmCheck, XA_WINDOW);
+    if (again.count == 0 || Window(again.items[0]) != candidate)
         return;
     m_manager = candidate;
-    const auto supported = ReadLongs(display, root, atoms.netSupported, XA_ATOM, count);
-    m_supported.reset(new Atom[count]);
-    for (unsigned long i = 0; i < count; ++i)
-        m_supported[i] = Atom(supported[i]);
-    m_supportedCount = count;
+    const Longs supported = ReadLongs(root, atoms.netSupported, XA_ATOM);
+    m_supported.reset(new Atom[supported.count]);
+    std::copy(supported.begin(), supported.end(), m_supported.get());
+    m_supportedCount = supported.count;
+}
+
+X11Connection::Longs X11Connection::ReadLongs(Window window, Atom property, Atom type, long most, bool remove) const
+{
+    Atom actualType = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    Longs read;
+    if (XGetWindowProperty(display, window, property, 0, most, remove ? True : False, type, &actualType, &format, &count,
+                           &after, &data) == Success &&
+        actualType == type && format == 32) {
+        read.items.reset(reinterpret_cast<long*>(data));
+        read.count = count;
+    } else if (data) {
+        XFree(data);
+    }
+    return read;
 }
 
 bool X11Connection::ManagerSupports(Atom feature) const
@@ -171,12 +168,12 @@ CRect X11Connection::WorkArea() const
     const CRect whole(CPoint(0, 0), ScreenSize());
     if (!HasWindowManager())
         return whole;
-    unsigned long count = 0;
-    const auto area = ReadLongs(display, root, atoms.netWorkArea, XA_CARDINAL, count);
-    if (!area || count < 4)
+    const Longs area = ReadLongs(root, atoms.netWorkArea, XA_CARDINAL);
+    if (area.count < 4)
         return whole;
     // The first desktop's area; a panel-free desktop gives the whole screen.
-    CRect work{int(area[0]), int(area[1]), int(area[0] + area[2]), int(area[1] + area[3])};
+    const auto& at = area.items;
+    CRect work{int(at[0]), int(at[1]), int(at[0] + at[2]), int(at[1] + at[3])};
     if (!work.IntersectRect(work, whole))
         return whole;
     return work;

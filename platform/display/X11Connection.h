@@ -50,6 +50,16 @@ public:
     bool HasWindowManager() const { return m_manager != 0; }
     bool ManagerSupports(Atom feature) const;
     void ReadWindowManager();
+    // A window property of 32-bit items (Xlib hands them over as longs): at most `most` of them,
+    // deleted from the window once read when `remove` is set. `items` is null when the window has
+    // no such property of that type.
+    struct Longs {
+        std::unique_ptr<long[], int (*)(void*)> items{nullptr, XFree};
+        unsigned long count = 0;
+        long* begin() const { return items.get(); }
+        long* end() const { return items.get() + count; }
+    };
+    Longs ReadLongs(Window window, Atom property, Atom type, long most = 1024, bool remove = false) const;
     // The size of the screen, and the part of it the window manager leaves to windows.
     CSize ScreenSize() const;
     CRect WorkArea() const;

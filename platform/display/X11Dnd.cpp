@@ -134,18 +134,8 @@ bool X11Dnd::OnTargetMessage(const XClientMessageEvent& message)
         in->window = message.window;
         in->version = std::min(enter.version, xdnd::kVersion);
         if (enter.moreThanThreeTypes) {
-            Atom actual = 0;
-            int format = 0;
-            unsigned long count = 0, after = 0;
-            unsigned char* data = nullptr;
-            if (XGetWindowProperty(m_x.display, enter.source, m_typeList, 0, 256, False, XA_ATOM, &actual, &format,
-                                   &count, &after, &data) == Success &&
-                actual == XA_ATOM && format == 32) {
-                const auto* types = reinterpret_cast<const Atom*>(data);
-                in->text = std::any_of(types, types + count, [&](Atom t) { return m_selections.EncodingOf(t).has_value(); });
-            }
-            if (data)
-                XFree(data);
+            const X11Connection::Longs types = m_x.ReadLongs(enter.source, m_typeList, XA_ATOM, 256);
+            in->text = std::any_of(types.begin(), types.end(), [&](long t) { return m_selections.EncodingOf(Atom(t)).has_value(); });
         } else {
             in->text = std::any_of(std::begin(enter.types), std::end(enter.types),
                                    [&](unsigned long t) { return t && m_selections.EncodingOf(Atom(t)).has_value(); });
@@ -265,36 +255,16 @@ void X11Dnd::DragBegan(const std::shared_ptr<DataStore>& data, DWORD allowed)
 
 int X11Dnd::AwareVersion(Window window)
 {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    int version = 0;
-    if (XGetWindowProperty(m_x.display, window, m_aware, 0, 1, False, XA_ATOM, &type, &format, &count, &after, &data) ==
-            Success &&
-        type == XA_ATOM && format == 32 && count == 1)
-        version = int(*reinterpret_cast<const long*>(data));
-    if (data)
-        XFree(data);
-    return version;
+    const X11Connection::Longs version = m_x.ReadLongs(window, m_aware, XA_ATOM, 1);
+    return version.count == 1 ? int(version.items[0]) : 0;
 }
 
 // A window may have its drops sent to another (XdndProxy), which names itself the same way.
 Window X11Dnd::ProxyOf(Window window)
 {
     const auto read = [this](Window w) -> Window {
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        Window proxy = 0;
-        if (XGetWindowProperty(m_x.display, w, m_proxy, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) ==
-                Success &&
-            type == XA_WINDOW && format == 32 && count == 1)
-            proxy = Window(*reinterpret_cast<const long*>(data));
-        if (data)
-            XFree(data);
-        return proxy;
+        const X11Connection::Longs proxy = m_x.ReadLongs(w, m_proxy, XA_WINDOW, 1);
+        return proxy.count == 1 ? Window(proxy.items[0]) : 0;
     };
     const Window proxy = read(window);
     return proxy && read(proxy) == proxy ? proxy : window;

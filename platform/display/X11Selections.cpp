@@ -133,18 +133,9 @@ std::optional<bool> X11Selections::Handle(XEvent& event)
         // What the clipboard's owner offers. One that cannot list it may still have text.
         bool text = true;
         if (answer.property != None) {
-            Atom type = 0;
-            int format = 0;
-            unsigned long count = 0, after = 0;
-            unsigned char* data = nullptr;
-            if (XGetWindowProperty(m_x.display, m_window, m_probe, 0, 4096, True, XA_ATOM, &type, &format, &count,
-                                   &after, &data) == Success &&
-                type == XA_ATOM && format == 32) {
-                const auto* atoms = reinterpret_cast<const Atom*>(data);
-                text = std::any_of(atoms, atoms + count, [&](Atom a) { return EncodingOf(a).has_value(); });
-            }
-            if (data)
-                XFree(data);
+            const X11Connection::Longs offered = m_x.ReadLongs(m_window, m_probe, XA_ATOM, 4096, true);
+            if (offered.items)
+                text = std::any_of(offered.begin(), offered.end(), [&](long a) { return EncodingOf(Atom(a)).has_value(); });
         }
         m_foreignOffersText = text;
         return true;
@@ -205,24 +196,17 @@ bool X11Selections::OnRequest(const XSelectionRequestEvent& request)
                         (request.time == CurrentTime || owned->second.since == CurrentTime || request.time >= owned->second.since);
     if (inTime && request.target == m_multiple) {
         // Pairs of target and property, each converted on its own; a refused one names no property.
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        if (request.property != None &&
-            XGetWindowProperty(m_x.display, request.requestor, request.property, 0, 1024, False, m_atomPair, &type,
-                               &format, &count, &after, &data) == Success &&
-            format == 32) {
-            auto* pairs = reinterpret_cast<Atom*>(data);
-            for (unsigned long i = 0; i + 1 < count; i += 2)
-                if (!Convert(request.requestor, request.selection, pairs[i], pairs[i + 1]))
-                    pairs[i + 1] = None;
-            XChangeProperty(m_x.display, request.requestor, request.property, m_atomPair, 32, PropModeReplace, data,
-                            int(count));
+        const X11Connection::Longs pairs = request.property != None
+                                               ? m_x.ReadLongs(request.requestor, request.property, m_atomPair)
+                                               : X11Connection::Longs{};
+        if (pairs.items) {
+            for (unsigned long i = 0; i + 1 < pairs.count; i += 2)
+                if (!Convert(request.requestor, request.selection, Atom(pairs.items[i]), Atom(pairs.items[i + 1])))
+                    pairs.items[i + 1] = None;
+            XChangeProperty(m_x.display, request.requestor, request.property, m_atomPair, 32, PropModeReplace,
+                            reinterpret_cast<unsigned char*>(pairs.items.get()), int(pairs.count));
             reply.property = request.property;
         }
-        if (data)
-            XFree(data);
     } else if (inTime && Convert(request.requestor, request.selection, request.target, property)) {
         reply.property = property;
     }

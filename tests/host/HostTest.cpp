@@ -57,6 +57,18 @@ protected:
         refhost::Host::Callback(&request);
     }
 
+    // Writes of the settings fail as on a full disk while `full` holds.
+    void fillTheDiskWhen(const bool& full)
+    {
+        m_options.settingsWrite = [&full](int fd, const void* data, size_t size) -> ssize_t {
+            if (full) {
+                errno = ENOSPC;
+                return -1;
+            }
+            return ::write(fd, data, size);
+        };
+    }
+
     fs::path m_start, m_home;
     refhost::Options m_options;
     std::ostringstream m_out, m_err;
@@ -79,13 +91,7 @@ TEST_F(HostTest, ASettingsFileWithABadLineStopsTheStartAndIsNeverWritten)
 TEST_F(HostTest, AFullDiskIsReportedOnceAndTheSettingsAreSavedWhenThereIsRoomAgain)
 {
     bool full = false;
-    m_options.settingsWrite = [&full](int fd, const void* data, size_t size) -> ssize_t {
-        if (full) {
-            errno = ENOSPC;
-            return -1;
-        }
-        return ::write(fd, data, size);
-    };
+    fillTheDiskWhen(full);
     refhost::Host host(m_out, m_err);
     ASSERT_FALSE(host.Start(m_options));
     writeRegistry("Allyledger\\DefLen", "10");
@@ -283,13 +289,7 @@ TEST_F(HostTest, FoldersTheUserMayNotReadAreToldAsSuch)
 TEST_F(HostTest, ClosingWithoutSavingTheSettingsIsToldOnce)
 {
     bool full = false;
-    m_options.settingsWrite = [&full](int fd, const void* data, size_t size) -> ssize_t {
-        if (full) {
-            errno = ENOSPC;
-            return -1;
-        }
-        return ::write(fd, data, size);
-    };
+    fillTheDiskWhen(full);
     m_options.pluginFolder = PLUGIN_DIR;
     refhost::Host host(m_out, m_err);
     ASSERT_FALSE(host.Start(m_options));

@@ -1,4 +1,7 @@
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "DialogTestSupport.h"
 #include "platform/framework/ModuleState.h"
@@ -177,12 +180,14 @@ TEST_F(MessageBoxTest, BoxShowsButtonsAndIconOverItsDisabledOwner)
 
 TEST_F(MessageBoxTest, PictureOfABox)
 {
-    const std::string path = (std::filesystem::current_path() / "message-box.png").string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("message-box-" + std::to_string(::getpid()) + ".png")).string();
     platform::SetMessageBoxObserver([&](HWND box) { platform::Automation::Screenshot(box, path); });
     AfxMessageBox("Sign a pact with Vega from turn 10 till turn 20?", MB_YESNO | MB_ICONQUESTION);
     platform::Surface picture;
     EXPECT_TRUE(platform::ReadPng(path.c_str(), picture));
     EXPECT_GT(picture.width, 200);
+    std::filesystem::remove(path);
 }
 
 } // namespace
