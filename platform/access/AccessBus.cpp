@@ -175,7 +175,8 @@ std::string AccessStatus::BusAddress()
 
 struct AccessBus::Handlers {
     static AccessBus& Bus(void* self) { return *static_cast<AccessBus*>(self); }
-    static Node NodeOf(sd_bus_message* m) { return NodeOfPath(sd_bus_message_get_path(m)).value_or(Node::Application()); }
+    static Node PathNode(const char* path) { return NodeOfPath(path ? path : "").value_or(Node::Application()); }
+    static Node NodeOf(sd_bus_message* m) { return PathNode(sd_bus_message_get_path(m)); }
 
     static int AppendRef(sd_bus_message* m, AccessBus& bus, const std::optional<Node>& node)
     {
@@ -220,6 +221,8 @@ struct AccessBus::Handlers {
     // What a node answers to.
     static bool Implements(const Node& node, const char* interface)
     {
+        if (!interface)
+            return true;
         const std::string name = interface;
         if (name == "org.a11y.atspi.Accessible")
             return true;
@@ -251,21 +254,21 @@ struct AccessBus::Handlers {
     }
 
     // Accessible.
-    static int GetName(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void*, sd_bus_error*)
+    static int GetName(sd_bus*, const char* path, const char*, const char*, sd_bus_message* reply, void*, sd_bus_error*)
     {
-        return sd_bus_message_append(reply, "s", NameOf(NodeOf(reply)).c_str());
+        return sd_bus_message_append(reply, "s", NameOf(PathNode(path)).c_str());
     }
-    static int GetDescription(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void*, sd_bus_error*)
+    static int GetDescription(sd_bus*, const char* path, const char*, const char*, sd_bus_message* reply, void*, sd_bus_error*)
     {
-        return sd_bus_message_append(reply, "s", DescriptionOf(NodeOf(reply)).c_str());
+        return sd_bus_message_append(reply, "s", DescriptionOf(PathNode(path)).c_str());
     }
-    static int GetParent(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void* self, sd_bus_error*)
+    static int GetParent(sd_bus*, const char* path, const char*, const char*, sd_bus_message* reply, void* self, sd_bus_error*)
     {
-        return AppendParentRef(reply, Bus(self), NodeOf(reply));
+        return AppendParentRef(reply, Bus(self), PathNode(path));
     }
-    static int GetChildCount(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void*, sd_bus_error*)
+    static int GetChildCount(sd_bus*, const char* path, const char*, const char*, sd_bus_message* reply, void*, sd_bus_error*)
     {
-        return sd_bus_message_append(reply, "i", int32_t(ChildCount(NodeOf(reply))));
+        return sd_bus_message_append(reply, "i", int32_t(ChildCount(PathNode(path))));
     }
     static int GetEmpty(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void*, sd_bus_error*)
     {
@@ -445,9 +448,9 @@ struct AccessBus::Handlers {
     static int Refuse(sd_bus_message* m, void*, sd_bus_error*) { return sd_bus_reply_method_return(m, "b", 0); }
 
     // Action.
-    static int GetNActions(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void*, sd_bus_error*)
+    static int GetNActions(sd_bus*, const char* path, const char*, const char*, sd_bus_message* reply, void*, sd_bus_error*)
     {
-        return sd_bus_message_append(reply, "i", int32_t(ActionsOf(NodeOf(reply)).size()));
+        return sd_bus_message_append(reply, "i", int32_t(ActionsOf(PathNode(path)).size()));
     }
     static std::string ActionText(sd_bus_message* m, bool description)
     {
@@ -486,13 +489,13 @@ struct AccessBus::Handlers {
     }
 
     // Text.
-    static int GetCharacterCount(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void*, sd_bus_error*)
+    static int GetCharacterCount(sd_bus*, const char* path, const char*, const char*, sd_bus_message* reply, void*, sd_bus_error*)
     {
-        return sd_bus_message_append(reply, "i", int32_t(CharacterCount(TextOf(NodeOf(reply)))));
+        return sd_bus_message_append(reply, "i", int32_t(CharacterCount(TextOf(PathNode(path)))));
     }
-    static int GetCaretOffset(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void*, sd_bus_error*)
+    static int GetCaretOffset(sd_bus*, const char* path, const char*, const char*, sd_bus_message* reply, void*, sd_bus_error*)
     {
-        return sd_bus_message_append(reply, "i", int32_t(CaretOf(NodeOf(reply))));
+        return sd_bus_message_append(reply, "i", int32_t(CaretOf(PathNode(path))));
     }
     static int GetText(sd_bus_message* m, void*, sd_bus_error*)
     {
@@ -619,18 +622,18 @@ struct AccessBus::Handlers {
     static int CopyText(sd_bus_message* m, void*, sd_bus_error*) { return sd_bus_reply_method_return(m, ""); }
 
     // Table.
-    static int TableInt(sd_bus_message* reply, int (*part)(const AccessibleTable&))
+    static int TableInt(const char* path, sd_bus_message* reply, int (*part)(const AccessibleTable&))
     {
-        const AccessibleTable* table = TableOfNode(NodeOf(reply));
+        const AccessibleTable* table = TableOfNode(PathNode(path));
         return sd_bus_message_append(reply, "i", int32_t(table ? part(*table) : 0));
     }
-    static int GetNRows(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void*, sd_bus_error*)
+    static int GetNRows(sd_bus*, const char* path, const char*, const char*, sd_bus_message* reply, void*, sd_bus_error*)
     {
-        return TableInt(reply, [](const AccessibleTable& t) { return t.RowCount() - t.HeaderRowCount(); });
+        return TableInt(path, reply, [](const AccessibleTable& t) { return t.RowCount() - t.HeaderRowCount(); });
     }
-    static int GetNColumns(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void*, sd_bus_error*)
+    static int GetNColumns(sd_bus*, const char* path, const char*, const char*, sd_bus_message* reply, void*, sd_bus_error*)
     {
-        return TableInt(reply, [](const AccessibleTable& t) { return t.ColumnCount() - t.HeaderColumnCount(); });
+        return TableInt(path, reply, [](const AccessibleTable& t) { return t.ColumnCount() - t.HeaderColumnCount(); });
     }
     static int GetNoObject(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void*, sd_bus_error*)
     {
@@ -741,14 +744,14 @@ struct AccessBus::Handlers {
         const AccessibleTable* table = AccessibleTableOf(cell.window);
         return table ? std::pair(cell.Row() - table->HeaderRowCount(), cell.col - table->HeaderColumnCount()) : std::pair(-1, -1);
     }
-    static int GetCellPosition(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void*, sd_bus_error*)
+    static int GetCellPosition(sd_bus*, const char* path, const char*, const char*, sd_bus_message* reply, void*, sd_bus_error*)
     {
-        const auto [row, col] = CellPlace(NodeOf(reply));
+        const auto [row, col] = CellPlace(PathNode(path));
         return sd_bus_message_append(reply, "(ii)", int32_t(row), int32_t(col));
     }
-    static int GetCellTable(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void* self, sd_bus_error*)
+    static int GetCellTable(sd_bus*, const char* path, const char*, const char*, sd_bus_message* reply, void* self, sd_bus_error*)
     {
-        return AppendRef(reply, Bus(self), Node::Of(NodeOf(reply).window));
+        return AppendRef(reply, Bus(self), Node::Of(PathNode(path).window));
     }
     static int GetRowColumnSpan(sd_bus_message* m, void*, sd_bus_error*)
     {
@@ -771,9 +774,9 @@ struct AccessBus::Handlers {
     static int GetRowHeaderCells(sd_bus_message* m, void* self, sd_bus_error*) { return GetHeaderCells(m, self, false); }
 
     // Selection.
-    static int GetNSelectedChildren(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void*, sd_bus_error*)
+    static int GetNSelectedChildren(sd_bus*, const char* path, const char*, const char*, sd_bus_message* reply, void*, sd_bus_error*)
     {
-        return sd_bus_message_append(reply, "i", int32_t(SelectedChildCount(NodeOf(reply))));
+        return sd_bus_message_append(reply, "i", int32_t(SelectedChildCount(PathNode(path))));
     }
     static int GetSelectedChild(sd_bus_message* m, void* self, sd_bus_error*)
     {
@@ -798,14 +801,21 @@ struct AccessBus::Handlers {
         return sd_bus_reply_method_return(m, "b", int(child && StatesOf(*child).Has(State::Selected)));
     }
 
+    // The cache of objects that clients may fill at once: empty, so they ask for what they need.
+    static int GetItems(sd_bus_message* m, void*, sd_bus_error*)
+    {
+        return Reply(m, [&](sd_bus_message* r) { return sd_bus_message_append(r, "a((so)(so)(so)iiassusau)", 0); });
+    }
+
     static int Embedded(sd_bus_message* reply, void* self, sd_bus_error*)
     {
         AccessBus& bus = Bus(self);
         const char* name = nullptr;
         const char* path = nullptr;
         if (sd_bus_message_is_method_error(reply, nullptr)) {
+            const sd_bus_error* error = sd_bus_message_get_error(reply);
             EventLog::Instance().Add(std::string("accessibility: the registry refused the application: ") +
-                                     sd_bus_message_get_error(reply)->message);
+                                     (error && error->message ? error->message : "no reason given"));
             return 0;
         }
         if (sd_bus_message_read(reply, "(so)", &name, &path) >= 0 && name && path) {
@@ -969,6 +979,11 @@ const sd_bus_vtable kSelection[] = {
     SD_BUS_METHOD("DeselectChild", "i", "b", H::Refuse, 0),
     SD_BUS_VTABLE_END};
 
+const sd_bus_vtable kCache[] = {
+    SD_BUS_VTABLE_START(0),
+    SD_BUS_METHOD("GetItems", "", "a((so)(so)(so)iiassusau)", H::GetItems, 0),
+    SD_BUS_VTABLE_END};
+
 struct Interface {
     const char* name;
     const sd_bus_vtable* vtable;
@@ -1003,6 +1018,9 @@ std::unique_ptr<AccessBus> AccessBus::Connect(const std::string& address, std::s
         if ((r = sd_bus_add_fallback_vtable(bus->m_bus, nullptr, kPrefix, interface.name, interface.vtable, &Handlers::Find,
                                             bus.get())) < 0)
             return fail(std::string("cannot offer ") + interface.name, r);
+    if ((r = sd_bus_add_object_vtable(bus->m_bus, nullptr, "/org/a11y/atspi/cache", "org.a11y.atspi.Cache", kCache,
+                                      bus.get())) < 0)
+        return fail("cannot offer the cache", r);
     const char* unique = nullptr;
     if ((r = sd_bus_get_unique_name(bus->m_bus, &unique)) < 0)
         return fail("the accessibility bus gave no name", r);

@@ -40,9 +40,9 @@ struct AccessEvent {
 };
 
 // A readable line for an event, for logs and tests: "focus entry 'From turn'".
-std::string Describe(const AccessEvent& event);
+PLATFORM_API std::string Describe(const AccessEvent& event);
 
-class EventTracker {
+class PLATFORM_API EventTracker {
 public:
     // Looks at the windows and returns what changed since the last look; the first look only
     // takes note.

@@ -4,6 +4,7 @@
 #include "AccessModel.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "../automation/Automation.h"
@@ -610,23 +611,46 @@ std::optional<Node> NodeAt(const Node& node, CPoint screen)
 
 // Relations.
 
+bool IsTextLabel(HWND hwnd)
+{
+    if (!hwnd || KindOf(hwnd) != Kind::Label || GetWindowTextLength(hwnd) == 0)
+        return false;
+    const DWORD type = StyleOf(hwnd) & SS_TYPEMASK;
+    return type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT || type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP;
+}
+
 HWND LabelOf(HWND control)
 {
     if (!control || !NamedByLabel(KindOf(control)))
         return nullptr;
-    // A spin button belongs to the field before it, which its label names.
-    const HWND before = GetWindow(control, GW_HWNDPREV);
-    if (!before || KindOf(before) != Kind::Label)
-        return nullptr;
-    const DWORD type = StyleOf(before) & SS_TYPEMASK;
-    const bool text = type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT || type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP;
-    return text && GetWindowTextLength(before) > 0 ? before : nullptr;
+    // The label just before the control names it, as dialogs are laid out.
+    if (const HWND before = GetWindow(control, GW_HWNDPREV); IsTextLabel(before))
+        return before;
+    // Else a label right above the control, starting where it starts, that names nothing else:
+    // a list placed before its heading.
+    CRect rect;
+    GetWindowRect(control, &rect);
+    for (HWND sibling = GetWindow(control, GW_HWNDFIRST); sibling; sibling = GetWindow(sibling, GW_HWNDNEXT)) {
+        if (!IsTextLabel(sibling))
+            continue;
+        CRect label;
+        GetWindowRect(sibling, &label);
+        const HWND after = GetWindow(sibling, GW_HWNDNEXT);
+        const bool namesNext = after && NamedByLabel(KindOf(after));
+        if (!namesNext && label.bottom <= rect.top + 2 && label.bottom >= rect.top - 8 && std::abs(label.left - rect.left) <= 8)
+            return sibling;
+    }
+    return nullptr;
 }
 
 HWND LabelledBy(HWND label)
 {
-    const HWND after = label ? GetWindow(label, GW_HWNDNEXT) : nullptr;
-    return after && LabelOf(after) == label ? after : nullptr;
+    if (!IsTextLabel(label))
+        return nullptr;
+    for (HWND sibling = GetWindow(label, GW_HWNDFIRST); sibling; sibling = GetWindow(sibling, GW_HWNDNEXT))
+        if (sibling != label && LabelOf(sibling) == label)
+            return sibling;
+    return nullptr;
 }
 
 std::vector<RelationEntry> RelationsOf(const Node& node)

@@ -42,60 +42,60 @@ struct Node {
 };
 
 // Whether the node still stands for something: its window lives, its item or cell exists.
-bool Exists(const Node& node);
+PLATFORM_API bool Exists(const Node& node);
 
 // Tree. The application's children are the visible top-level windows, in the order they were
 // made; a window's children are its visible child windows in z-order, then its parts (items,
 // cells, a message box's text). A table's in-place editor is the child of the cell it edits.
-int ChildCount(const Node& node);
-std::optional<Node> ChildAt(const Node& node, int index);
-std::vector<Node> Children(const Node& node);
+PLATFORM_API int ChildCount(const Node& node);
+PLATFORM_API std::optional<Node> ChildAt(const Node& node, int index);
+PLATFORM_API std::vector<Node> Children(const Node& node);
 // The application is its own parent.
-Node ParentOf(const Node& node);
-int IndexInParent(const Node& node);
+PLATFORM_API Node ParentOf(const Node& node);
+PLATFORM_API int IndexInParent(const Node& node);
 
 // What a node is.
-Role RoleOf(const Node& node);
-std::string NameOf(const Node& node);
-std::string DescriptionOf(const Node& node);
-StateSet StatesOf(const Node& node);
+PLATFORM_API Role RoleOf(const Node& node);
+PLATFORM_API std::string NameOf(const Node& node);
+PLATFORM_API std::string DescriptionOf(const Node& node);
+PLATFORM_API StateSet StatesOf(const Node& node);
 // In screen coordinates; empty for the application.
-CRect ExtentsOf(const Node& node);
+PLATFORM_API CRect ExtentsOf(const Node& node);
 // The deepest node under a screen point, within `node`; none when the point is outside it.
-std::optional<Node> NodeAt(const Node& node, CPoint screen);
+PLATFORM_API std::optional<Node> NodeAt(const Node& node, CPoint screen);
 struct RelationEntry {
     Relation type;
     Node target;
     bool operator==(const RelationEntry&) const = default;
 };
-std::vector<RelationEntry> RelationsOf(const Node& node);
+PLATFORM_API std::vector<RelationEntry> RelationsOf(const Node& node);
 // The static label that names a control, for a control that has no text of its own (an edit
 // field, a list): the label just before it among its siblings.
-HWND LabelOf(HWND control);
+PLATFORM_API HWND LabelOf(HWND control);
 // The control a static label names.
-HWND LabelledBy(HWND label);
+PLATFORM_API HWND LabelledBy(HWND label);
 // The top-level window a node lies in (itself for one); null for the application.
-HWND TopLevelOf(const Node& node);
+PLATFORM_API HWND TopLevelOf(const Node& node);
 
 // Text: edit fields, labels, a message box's text and a cell's in-place editor.
-bool HasText(const Node& node);
-bool IsEditableText(const Node& node);
-std::string TextOf(const Node& node);
+PLATFORM_API bool HasText(const Node& node);
+PLATFORM_API bool IsEditableText(const Node& node);
+PLATFORM_API std::string TextOf(const Node& node);
 // Offsets count characters (code points), as the bus does.
-int CaretOf(const Node& node);
+PLATFORM_API int CaretOf(const Node& node);
 // The selected range as [start, end), none when nothing is selected.
-std::optional<std::pair<int, int>> TextSelectionOf(const Node& node);
+PLATFORM_API std::optional<std::pair<int, int>> TextSelectionOf(const Node& node);
 // The offsets of a character count converted to bytes of the window's text and back.
-int CharacterCount(const std::string& utf8);
-std::string CharacterRange(const std::string& utf8, int start, int end);
+PLATFORM_API int CharacterCount(const std::string& utf8);
+PLATFORM_API std::string CharacterRange(const std::string& utf8, int start, int end);
 
 // Tables and selection.
-AccessibleTable* TableOfNode(const Node& node);
+PLATFORM_API AccessibleTable* TableOfNode(const Node& node);
 // The node of a cell given in table coordinates, which leave the header rows and columns out.
-std::optional<Node> TableCellNode(HWND table, int row, int col);
-bool HasSelection(const Node& node);
-std::vector<Node> SelectedChildren(const Node& node, std::size_t limit = 1u << 16);
-int SelectedChildCount(const Node& node);
+PLATFORM_API std::optional<Node> TableCellNode(HWND table, int row, int col);
+PLATFORM_API bool HasSelection(const Node& node);
+PLATFORM_API std::vector<Node> SelectedChildren(const Node& node, std::size_t limit = 1u << 16);
+PLATFORM_API int SelectedChildCount(const Node& node);
 
 // Actions. The action asked for is queued as input and runs when the program's loop takes it,
 // never while the request is answered; TRUE when it was queued.
@@ -103,10 +103,10 @@ struct ActionInfo {
     std::string name;
     std::string description;
 };
-std::vector<ActionInfo> ActionsOf(const Node& node);
-bool DoAction(const Node& node, int index);
-bool GrabFocus(const Node& node);
-bool SelectChild(const Node& node, int index);
-bool SetText(const Node& node, const std::string& utf8);
+PLATFORM_API std::vector<ActionInfo> ActionsOf(const Node& node);
+PLATFORM_API bool DoAction(const Node& node, int index);
+PLATFORM_API bool GrabFocus(const Node& node);
+PLATFORM_API bool SelectChild(const Node& node, int index);
+PLATFORM_API bool SetText(const Node& node, const std::string& utf8);
 
 } // namespace platform::access

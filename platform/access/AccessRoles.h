@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "../core/Types.h"
+
 namespace platform::access {
 
 enum class Role : uint32_t {
@@ -42,7 +44,7 @@ enum class Role : uint32_t {
 };
 
 // The role's name as the bus spells it.
-const char* RoleName(Role role);
+PLATFORM_API const char* RoleName(Role role);
 
 enum class State : unsigned {
     Active = 1,

@@ -27,6 +27,8 @@ TEST_F(DialogFixture, DialogControlsHaveTheirRolesAndAreNamedByTheirLabels)
         {kWarn, Role::CheckBox, "Warn me when report loaded"},
         {kStatus, Role::RadioButton, "Status"},
         {kShowAll, Role::ComboBox, "Show all pacts"},
+        // A list laid out below its heading, with a button between them in the tab order.
+        {kConditions, Role::ListBox, "Additional conditions:"},
         {IDOK, Role::PushButton, "OK"},
         {IDCANCEL, Role::PushButton, "Cancel"},
     };
