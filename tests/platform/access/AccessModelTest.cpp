@@ -4,6 +4,7 @@
 #include "DialogTestSupport.h"
 #include "platform/access/AccessModel.h"
 #include "platform/framework/MessageBox.h"
+#include "platform/framework/TreeCtrl.h"
 
 using namespace dialogtest;
 using namespace platform::access;
@@ -141,6 +142,38 @@ TEST_F(DialogFixture, TextLeavesTheModelInUtf8)
     EXPECT_EQ(CharacterCount(NameOf(Node::Of(hwnd))), 7);
     EXPECT_EQ(CharacterRange("Планеты", 2, 4), "ан");
     EXPECT_EQ(CharacterRange("Планеты", 5, -1), "ты");
+}
+
+// A tree (the settings window's) gives its items as nested children, with their expanded and
+// selected states, and the selected item as its selection.
+TEST_F(DialogFixture, TreeItemsAreNestedChildrenWithTheirStates)
+{
+    NotificationSink sink;
+    sink.Make();
+    CTreeCtrl tree;
+    ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS, CRect(10, 10, 200, 200), &sink, 300));
+    const HTREEITEM plugins = tree.InsertItem("Plug-ins");
+    const HTREEITEM ledger = tree.InsertItem("Allyledger", plugins);
+    tree.InsertItem("Growthmark", plugins);
+    tree.InsertItem("Display");
+    tree.Expand(plugins, TVE_EXPAND);
+    tree.SelectItem(ledger);
+    const Node node = Node::Of(tree.m_hWnd);
+    EXPECT_EQ(RoleOf(node), Role::Tree);
+    const std::vector<Node> top = Children(node);
+    ASSERT_EQ(top.size(), 2u);
+    EXPECT_EQ(NameOf(top[0]), "Plug-ins");
+    EXPECT_EQ(RoleOf(top[0]), Role::TreeItem);
+    EXPECT_TRUE(StatesOf(top[0]).Has(State::Expanded));
+    EXPECT_FALSE(StatesOf(top[1]).Has(State::Expandable));
+    const std::vector<Node> inner = Children(top[0]);
+    ASSERT_EQ(inner.size(), 2u);
+    EXPECT_EQ(NameOf(inner[0]), "Allyledger");
+    EXPECT_EQ(ParentOf(inner[0]), top[0]);
+    EXPECT_EQ(IndexInParent(inner[1]), 1);
+    EXPECT_TRUE(StatesOf(inner[0]).Has(State::Selected));
+    EXPECT_EQ(SelectedChildren(node), std::vector<Node>{inner[0]});
+    EXPECT_FALSE(ExtentsOf(inner[0]).IsRectEmpty());
 }
 
 // A table's cells are nodes made from their coordinates: a million rows cost nothing, the fixed
