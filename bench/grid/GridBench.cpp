@@ -232,16 +232,23 @@ void AccessibleCellsOfTheBigTable(benchmark::State& state)
         benchmark::DoNotOptimize(IndexInParent(*cell));
     };
     answer(0, 0);
+    // The times are written into memory taken before the resident size is read.
+    std::vector<double> times(std::size_t(state.max_iterations), 0.0);
+    std::size_t count = 0;
     malloc_trim(0);
     const std::size_t before = residentBytes();
-    double slowest = 0;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         answer(nextRow(), int(seed % unsigned(kColumns - 1)));
-        slowest = std::max(slowest, millisecondsSince(start));
+        times[count++] = millisecondsSince(start);
     }
+    times.resize(count);
     malloc_trim(0);
-    state.counters["slowest_ms"] = slowest;
+    // The slowest answers on a shared machine include the times the process was not running;
+    // the 99.9th percentile shows what an answer costs.
+    std::sort(times.begin(), times.end());
+    state.counters["p999_ms"] = times.empty() ? 0 : times[times.size() * 999 / 1000];
+    state.counters["slowest_ms"] = times.empty() ? 0 : times.back();
     state.counters["resident_growth_bytes"] = double(residentBytes()) - double(before);
 }
 BENCHMARK(AccessibleCellsOfTheBigTable)->Unit(benchmark::kMicrosecond)->Iterations(100000);
