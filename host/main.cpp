@@ -21,6 +21,7 @@
 #include "Session.h"
 #include "Signals.h"
 #include "platform/display/X11Display.h"
+#include "platform/gdi/DeviceScale.h"
 #include "platform/framework/WinApp.h"
 
 namespace {
@@ -67,10 +68,16 @@ int main(int argc, char** argv)
         }
     }
     // The display comes first, so that every window, the main frame's included, shows on it.
+    // So does the scale: surfaces take it when they are made. Headless it is one unless asked;
+    // on a display, the desktop's unless asked.
+    std::optional<platform::DeviceScale> scale;
+    if (parsed.scale)
+        scale = platform::DeviceScale::FromFactor(*parsed.scale);
+    platform::DeviceScale::SetScreen(scale.value_or(platform::DeviceScale()));
     std::unique_ptr<platform::X11Display> display;
     if (displayName) {
         std::string problem;
-        display = platform::X11Display::Open(*displayName, &problem);
+        display = platform::X11Display::Open(*displayName, &problem, scale);
         if (!display) {
             std::cerr << "refhost: " << problem << '\n';
             return 2;
