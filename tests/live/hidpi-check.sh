@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # refhost on a high-density screen (3840 x 2160 under openbox, the server's shared memory off so
-# that pixels go through the connection): once at the classic density, then
+# that pixels go through the connection): once at the classic density on a 1920 x 1080 screen of
+# the same logical size, then
 # with the server at -dpi 192 and Xft.dpi 192 in the resources, then with GDK_SCALE=2 and no
 # Xft.dpi. At twice the density:
 #   - the main frame's X window, the Sign treaty dialog's and a message box's are twice the size
@@ -25,8 +26,6 @@ picture_of() {
 }
 twice() { local w=${1%x*} h=${1#*x}; echo "$((2 * w))x$((2 * h))"; }
 
-LIVE_XVFB_OPTIONS="-dpi 192 -extension MIT-SHM" live_start_x 3840x2160 wm
-[[ -n $wm_pid ]] || fail "openbox did not start"
 games="$live_root/examples/games.txt"
 
 # What a wheel notch down sends over the connection (the server's shared memory is off): the
@@ -82,7 +81,7 @@ session() {
   grep -q "^\(refhost> \)*host: message box 'refhost': Select planet,pls. -> IDOK" "$work/out" ||
     fail "$label: the message box was not answered by Return"
 
-  run "select-planet 17" "command Growthmark" "display-wait 300" "cell 2 0"
+  run "select-planet 17" "command Growthmark" "resize-window Grothmark 900 330" "display-wait 300" "cell 2 0"
   local x y
   read -r x y <<<"$(point $((marks - 1)) "$marks" 2,0)"
   picture_of 2 0
@@ -98,7 +97,8 @@ session() {
   xdotool type --delay 20 7
   xdotool key Return
   run "display-wait 300" "table"
-  between $((marks - 1)) "$marks" | grep -q "^  | 13 | 7.00 |" || fail "$label: a typed 7 did not land in cell 4,1"
+  # All of the table is read: a reader that stops early would break the pipe.
+  between $((marks - 1)) "$marks" | grep "^  | 13 | 7.00 |" >/dev/null || fail "$label: a typed 7 did not land in cell 4,1"
   shot "$label-projection"
   notch_cost "$label" "$factor"
 
@@ -117,7 +117,10 @@ session() {
 set_resources() { xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$1"; }
 clear_resources() { xprop -root -remove RESOURCE_MANAGER; }
 
-# The classic density: no resource and no variable say otherwise, whatever the server's dpi.
+# The classic density, on a screen of the same logical size (1920 x 1080): no resource and no
+# variable say otherwise.
+LIVE_XVFB_OPTIONS="-extension MIT-SHM" live_start_x 1920x1080 wm
+[[ -n $wm_pid ]] || fail "openbox did not start"
 clear_resources
 unset GDK_SCALE
 session classic 1
@@ -132,6 +135,12 @@ check_twice() {
   echo "live check: $label: the frame ($frame_size), the message box ($box_size) and the dialog ($dialog_size) are twice the size; clicks, a typed digit, Return and Escape reached them"
 }
 
+# Twice the density: the server at 192 dots an inch, the desktop's resources saying so too.
+kill "$wm_pid" "$xvfb_pid"
+wait "$wm_pid" "$xvfb_pid" 2>/dev/null || true
+wm_pid="" xvfb_pid=""
+LIVE_XVFB_OPTIONS="-dpi 192 -extension MIT-SHM" live_start_x 3840x2160 wm
+[[ -n $wm_pid ]] || fail "openbox did not start"
 set_resources $'Xft.dpi:\t192\n'
 
 session xft 2
