@@ -214,7 +214,7 @@ struct ScaledTable {
 // paint at scale one, alternating; the target is a ratio of at most 4.5.
 void FullPaintAtTwiceTheScale(benchmark::State& state)
 {
-    ScaledTable plain(DeviceScale());
+    ScaledTable plain{DeviceScale()};
     ScaledTable twice(DeviceScale::FromQuarters(8));
     plain.FullPaint();
     twice.FullPaint();
