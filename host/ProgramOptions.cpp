@@ -24,13 +24,14 @@ namespace refhost {
 namespace {
 
 // Long options without a short form have codes beyond every character.
-enum : int { kHome = 256, kPlugins, kTrace, kDisplay, kVersion, kScale, kHelp = 'h' };
+enum : int { kHome = 256, kPlugins, kTrace, kDisplay, kVersion, kAccessibility, kScale, kHelp = 'h' };
 
 const option kOptions[] = {
     {"home", required_argument, nullptr, kHome},
     {"plugins", required_argument, nullptr, kPlugins},
     {"trace", no_argument, nullptr, kTrace},
     {"display", optional_argument, nullptr, kDisplay},
+    {"accessibility", no_argument, nullptr, kAccessibility},
     {"scale", required_argument, nullptr, kScale},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
@@ -113,6 +114,7 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string>& arguments)
             else
                 parsed.display = "";
             break;
+        case kAccessibility: parsed.accessibility = true; break;
         case kScale:
             parsed.scale = scaleOf(optarg);
             if (!parsed.scale)
@@ -152,7 +154,7 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string>& arguments)
     return parsed;
 }
 
-std::string UsageText() { return "usage: refhost [--home DIR] [--plugins DIR] [--trace] [--display[=NAME]] [--scale F] [SCRIPT]"; }
+std::string UsageText() { return "usage: refhost [--home DIR] [--plugins DIR] [--trace] [--display[=NAME]] [--accessibility] [--scale F] [SCRIPT]"; }
 
 std::string HelpText()
 {
@@ -171,6 +173,9 @@ std::string HelpText()
            "                    and each request a plug-in sends, with the answer\n"
            "  --display[=NAME]  show the windows on an X display: $DISPLAY, or NAME (:1, host:1.0;\n"
            "                    \"--display :1\" works too); the prompt goes on beside them\n"
+           "  --accessibility   with --display, let screen readers read and drive the windows even when\n"
+           "                    the desktop does not ask for it (REFHOST_ACCESSIBILITY=1 does the same;\n"
+           "                    =0 keeps refhost off the accessibility bus altogether)\n"
            "  --scale F         draw every window F times as large and as sharp (1 to 3, in quarters:\n"
            "                    1.25, 1.5, 2, ...); default the display's scale, else 1\n"
            "  -h, --help        print this help and exit\n"

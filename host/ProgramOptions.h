@@ -16,6 +16,7 @@ struct ProgramOptions {
     std::string problem;                 // with Refuse: what was wrong, for standard error
     Options host;                        // --home, --plugins, --trace
     std::optional<std::string> display;  // --display: the X display's name; empty for $DISPLAY
+    bool accessibility = false;          // --accessibility: join the accessibility bus whatever the desktop says
     std::optional<double> scale;         // --scale: device pixels a logical pixel, 1 to 3
     std::string script;                  // empty: commands from standard input
 };
