@@ -5,7 +5,7 @@ namespace platform {
 
 struct X11Display::State {};
 
-std::unique_ptr<X11Display> X11Display::Open(const std::string&, std::string* error)
+std::unique_ptr<X11Display> X11Display::Open(const std::string&, std::string* error, std::optional<DeviceScale>)
 {
     if (error)
         *error = "this build cannot show windows on X (Xlib was not found when it was built)";

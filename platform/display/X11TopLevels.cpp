@@ -115,11 +115,33 @@ Window X11TopLevels::XWindowOf(HWND hwnd) const
     return found == m_shown.end() ? 0 : found->second.window;
 }
 
+namespace {
+
+// A window's place on the server: its logical place mapped by the screen's scale, its size its
+// surface's size.
+CRect OnServer(const CRect& logical)
+{
+    const DeviceScale scale = DeviceScale::Screen();
+    return CRect(scale.Map(logical.TopLeft()), CSize(scale.Length(logical.Width()), scale.Length(logical.Height())));
+}
+
+// A place the server gives, in logical pixels: sizes to the nearest logical pixel.
+CRect FromServer(CPoint at, CSize size)
+{
+    const DeviceScale scale = DeviceScale::Screen();
+    const auto length = [&](int device) { return int((int64_t(device) * DeviceScale::kOne + scale.Quarters() / 2) / scale.Quarters()); };
+    return CRect(scale.Unmap(at), CSize(length(size.cx), length(size.cy)));
+}
+
+} // namespace
+
 void X11TopLevels::ReadScreen()
 {
     ScreenArea& area = ScreenArea::Current();
-    area.screen = m_x.ScreenSize();
-    area.work = m_x.WorkArea();
+    const CSize screen = m_x.ScreenSize();
+    const CRect work = m_x.WorkArea();
+    area.screen = FromServer(CPoint(0, 0), screen).Size();
+    area.work = FromServer(work.TopLeft(), work.Size());
 }
 
 void X11TopLevels::Create(HWND hwnd, Shown& s)
@@ -135,8 +157,9 @@ void X11TopLevels::Create(HWND hwnd, Shown& s)
     attributes.bit_gravity = NorthWestGravity;
     attributes.cursor = CursorOf(m_cursor);
     s.rect = s.told = record->rect;
-    s.window = XCreateWindow(m_x.display, m_x.root, s.rect.left, s.rect.top, unsigned(std::max(1, s.rect.Width())),
-                             unsigned(std::max(1, s.rect.Height())), 0, m_x.depth, InputOutput, m_x.visual,
+    const CRect device = OnServer(s.rect);
+    s.window = XCreateWindow(m_x.display, m_x.root, device.left, device.top, unsigned(std::max(1, device.Width())),
+                             unsigned(std::max(1, device.Height())), 0, m_x.depth, InputOutput, m_x.visual,
                              CWBackPixel | CWEventMask | CWOverrideRedirect | CWBitGravity | CWCursor, &attributes);
     s.parent = m_x.root;
     s.fresh = true;
@@ -226,18 +249,20 @@ void X11TopLevels::SetSizeHints(HWND hwnd, const Shown& s)
     const WindowRecord* record = FindWindowRecord(hwnd);
     XSizeHints hints{};
     hints.flags = USPosition | USSize | PMinSize | PWinGravity;
-    hints.x = s.rect.left;
-    hints.y = s.rect.top;
-    hints.width = s.rect.Width();
-    hints.height = s.rect.Height();
+    const CRect device = OnServer(s.rect);
+    hints.x = device.left;
+    hints.y = device.top;
+    hints.width = device.Width();
+    hints.height = device.Height();
     hints.win_gravity = NorthWestGravity;
     if (record->style & WS_THICKFRAME) {
-        hints.min_width = GetSystemMetrics(SM_CXMINTRACK);
-        hints.min_height = GetSystemMetrics(SM_CYMINTRACK);
+        const DeviceScale scale = DeviceScale::Screen();
+        hints.min_width = scale.Length(GetSystemMetrics(SM_CXMINTRACK));
+        hints.min_height = scale.Length(GetSystemMetrics(SM_CYMINTRACK));
     } else {
         hints.flags |= PMaxSize;
-        hints.min_width = hints.max_width = std::max(1, s.rect.Width());
-        hints.min_height = hints.max_height = std::max(1, s.rect.Height());
+        hints.min_width = hints.max_width = std::max(1, device.Width());
+        hints.min_height = hints.max_height = std::max(1, device.Height());
     }
     XSetWMNormalHints(m_x.display, s.window, &hints);
 }
@@ -298,13 +323,14 @@ void X11TopLevels::Sync()
                 if (s.managed)
                     SetSizeHints(hwnd, s);
                 s.asked = NextRequest(m_x.display);
-                XMoveResizeWindow(m_x.display, s.window, s.rect.left, s.rect.top, unsigned(std::max(1, s.rect.Width())),
-                                  unsigned(std::max(1, s.rect.Height())));
+                const CRect device = OnServer(s.rect);
+                XMoveResizeWindow(m_x.display, s.window, device.left, device.top, unsigned(std::max(1, device.Width())),
+                                  unsigned(std::max(1, device.Height())));
             }
         }
         if (record->text != s.title)
             SetTitle(s, record->text);
-        m_images.Refresh(hwnd, s.window, s.rect.Size(), s.fresh ? X11Images::Picture::Whole : X11Images::Picture::Changes);
+        m_images.Refresh(hwnd, s.window, OnServer(s.rect).Size(), s.fresh ? X11Images::Picture::Whole : X11Images::Picture::Changes);
         s.fresh = false;
     }
     // Stacked as the window system stacks them, topmost last raised.
@@ -363,7 +389,7 @@ std::optional<bool> X11TopLevels::Handle(XEvent& event)
     Shown& s = m_shown[hwnd];
     switch (event.type) {
     case Expose:
-        m_images.Exposed(hwnd, s.window, s.rect.Size(), event.xexpose);
+        m_images.Exposed(hwnd, s.window, OnServer(s.rect).Size(), event.xexpose);
         return false;
     case ReparentNotify:
         s.parent = event.xreparent.parent;
@@ -391,7 +417,7 @@ bool X11TopLevels::FollowServer(HWND hwnd, const XConfigureEvent& event)
             return false;
         at = CPoint(x, y);
     }
-    const CRect now(at, CSize(event.width, event.height));
+    const CRect now = FromServer(at, CSize(event.width, event.height));
     if (now == s.rect)
         return false;
     if (now.Size() != s.rect.Size())
@@ -480,8 +506,9 @@ BOOL X11TopLevels::BeginFrameDrag(HWND hwnd, int hit, CPoint screenPoint)
     event.xclient.window = found->second.window;
     event.xclient.message_type = m_x.atoms.netWmMoveResize;
     event.xclient.format = 32;
-    event.xclient.data.l[0] = screenPoint.x;
-    event.xclient.data.l[1] = screenPoint.y;
+    const CPoint device = DeviceScale::Screen().Map(screenPoint);
+    event.xclient.data.l[0] = device.x;
+    event.xclient.data.l[1] = device.y;
     event.xclient.data.l[2] = *direction;
     event.xclient.data.l[3] = Button1;
     event.xclient.data.l[4] = 1;

@@ -49,7 +49,7 @@ std::unique_ptr<WindowRecord> MakeRecord(const CREATESTRUCT& cs, std::shared_ptr
     record->rect = CRect(cs.x, cs.y, cs.x + std::max(0, cs.cx), cs.y + std::max(0, cs.cy));
     record->normalRect = record->rect;
     record->laidOutClient = ClientAreaInWindow(*record);
-    record->surface.Resize(record->rect.Width(), record->rect.Height());
+    record->surface.ResizeLogical(record->rect.Size(), DeviceScale::Screen());
     return record;
 }
 
