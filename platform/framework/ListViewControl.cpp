@@ -13,6 +13,8 @@ namespace platform {
 namespace {
 
 constexpr int kDefaultColumnWidth = 60;
+// How near to a divider the pointer takes it, either side.
+constexpr int kDividerReach = 3;
 
 BOOL KeyHeld(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
@@ -87,6 +89,16 @@ LRESULT ListViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND: return 1;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_ENABLE: Redraw(); return 0;
+    case WM_SETCURSOR: {
+        // Over a divider of the header, or while one is dragged, the pointer shows the sizing arrows.
+        POINT at;
+        GetCursorPos(&at);
+        ScreenToClient(m_hwnd, &at);
+        if (reinterpret_cast<HWND>(wParam) != m_hwnd || (DividerAt(CPoint(at)) < 0 && m_sizing < 0))
+            return Default(message, wParam, lParam);
+        SetCursor(LoadStandardCursor(IDC_SIZEWE));
+        return TRUE;
+    }
     case WM_SETFONT:
         UpdateScrollBars();
         if (lParam)
@@ -449,6 +461,10 @@ BOOL ListViewControl::HandleInput(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDOWN: OnButtonDown(point, UINT(wParam), FALSE); return TRUE;
     case WM_LBUTTONDBLCLK: OnButtonDown(point, UINT(wParam), TRUE); return TRUE;
     case WM_RBUTTONDOWN: OnRightButtonDown(point, UINT(wParam)); return TRUE;
+    case WM_MOUSEMOVE: OnMouseMove(point); return TRUE;
+    case WM_LBUTTONUP: OnButtonUp(); return TRUE;
+    case WM_CAPTURECHANGED: m_sizing = -1; return TRUE;
+
     case WM_KEYDOWN: return OnKeyDown(UINT(wParam));
     case WM_CHAR: OnTypedCharacter(char(wParam)); return TRUE;
     case WM_MOUSEWHEEL: {
@@ -474,6 +490,16 @@ void ListViewControl::OnButtonDown(CPoint point, UINT keys, BOOL doubleClick)
     if (!Alive())
         return;
     if (point.y < HeaderHeight()) {
+        if (const int divider = DividerAt(point); divider >= 0 && !doubleClick) {
+            m_sizing = divider;
+            m_sizingFrom = -m_left;
+            for (int c = 0; c < divider; ++c)
+                m_sizingFrom += m_columns[std::size_t(c)].width;
+            // The divider keeps its distance from the pointer that took it.
+            m_sizingFrom += int(point.x) - (m_sizingFrom + m_columns[std::size_t(divider)].width);
+            SetCapture(m_hwnd);
+            return;
+        }
         const int column = ColumnAt(point.x);
         if (column >= 0 && !doubleClick && !(Style() & LVS_NOSORTHEADER)) {
             NMLISTVIEW note;
@@ -494,6 +520,40 @@ void ListViewControl::OnButtonDown(CPoint point, UINT keys, BOOL doubleClick)
     }
     if (Alive())
         NotifyClick(doubleClick ? NM_DBLCLK : NM_CLICK, point, row, column);
+}
+
+int ListViewControl::DividerAt(CPoint point) const
+{
+    if (point.y < 0 || point.y >= HeaderHeight())
+        return -1;
+    // The last divider wins where two meet, so that a column made narrow can be widened again.
+    int right = -m_left, found = -1;
+    for (std::size_t c = 0; c < m_columns.size(); ++c) {
+        right += m_columns[c].width;
+        if (point.x >= right - kDividerReach && point.x <= right + kDividerReach)
+            found = int(c);
+    }
+    return found;
+}
+
+void ListViewControl::OnMouseMove(CPoint point)
+{
+    if (m_sizing < 0 || m_sizing >= int(m_columns.size()))
+        return;
+    const int width = std::max(0, int(point.x) - m_sizingFrom);
+    if (width == m_columns[std::size_t(m_sizing)].width)
+        return;
+    m_columns[std::size_t(m_sizing)].width = width;
+    UpdateScrollBars();
+    Redraw();
+}
+
+void ListViewControl::OnButtonUp()
+{
+    if (m_sizing < 0)
+        return;
+    m_sizing = -1;
+    ReleaseCapture();
 }
 
 void ListViewControl::OnRightButtonDown(CPoint point, UINT keys)

@@ -6,6 +6,7 @@
 // LVN_ITEMCHANGED for every row whose state changed, and NM_CLICK, NM_RCLICK, NM_DBLCLK and
 // LVN_COLUMNCLICK. A right click selects the row under it (when it is not selected already) and
 // then follows the window system's way to the context menu, as Shift+F10 and the menu key do.
+// A column is made wider or narrower by dragging the divider at its right in the header.
 #pragma once
 
 #include <string>
@@ -70,6 +71,10 @@ private:
 
     void OnButtonDown(CPoint point, UINT keys, BOOL doubleClick);
     void OnRightButtonDown(CPoint point, UINT keys);
+    // The column whose right divider in the header is under the point (within a few pixels), or -1.
+    int DividerAt(CPoint point) const;
+    void OnMouseMove(CPoint point);
+    void OnButtonUp();
     BOOL OnKeyDown(UINT key);
     void OnTypedCharacter(char typed);
     void OnScroll(int bar, UINT code);
@@ -92,6 +97,8 @@ private:
     int m_top = 0;           // the first row shown
     int m_left = 0;          // how far the columns are scrolled to the left, in pixels
     DWORD m_extended = 0;    // LVS_EX_ styles
+    int m_sizing = -1;       // the column whose divider is being dragged
+    int m_sizingFrom = 0;    // the x of that column's left edge
     BOOL m_scrollable = FALSE;
 };
 

@@ -228,6 +228,28 @@ TEST_F(ControlListViewTest, ARightClickSelectsTheRowUnderItUnlessItIsInTheSelect
     EXPECT_EQ(sink.rightClickedRow, 5);
 }
 
+TEST_F(ControlListViewTest, ADividerDraggedInTheHeaderSizesItsColumn)
+{
+    Make(0);
+    CRect row;
+    list.GetItemRect(0, &row, LVIR_BOUNDS);
+    const int header = row.top / 2;
+    const auto at = [&](int x, int y) { return platform::Automation::ToScreen(list.m_hWnd, CPoint(x, y)); };
+    // The divider right of "Race" is at 90: dragged to 130, then back over the start to 20.
+    driver.Drag(at(91, header), at(130, header));
+    driver.RunUntilIdle();
+    EXPECT_EQ(list.GetColumnWidth(0), 129);
+    EXPECT_EQ(list.GetColumnWidth(1), 120);
+    driver.Drag(at(129, header), at(20, header));
+    driver.RunUntilIdle();
+    EXPECT_EQ(list.GetColumnWidth(0), 20);
+    // A click on a row is no drag of the divider above it.
+    driver.Drag(at(20, row.CenterPoint().y), at(100, row.CenterPoint().y));
+    driver.RunUntilIdle();
+    EXPECT_EQ(list.GetColumnWidth(0), 20);
+    EXPECT_EQ(::GetCapture(), nullptr);
+}
+
 TEST_F(ControlListViewTest, HeaderAndRowsAreDrawnInTheClassicLook)
 {
     Make(0);
