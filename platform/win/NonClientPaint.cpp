@@ -4,6 +4,7 @@
 #include "../gdi/StockObjects.h"
 #include "../gdi/SysColors.h"
 #include "InputState.h"
+#include "MenuTracking.h"
 #include "NonClient.h"
 #include "Painting.h"
 #include "WinApi.h"
@@ -134,6 +135,8 @@ void PaintNonClient(WindowRecord& record)
         return;
     PaintFrame(dc, record);
     PaintCaption(dc, record);
+    if (record.menu)
+        PaintMenuBar(dc, record);
     PaintScrollBar(dc, record, SB_VERT);
     PaintScrollBar(dc, record, SB_HORZ);
     if ((record.style & WS_VSCROLL) && (record.style & WS_HSCROLL)) {

@@ -47,6 +47,7 @@ struct WindowRecord {
     CRect laidOutClient;        // the client area (window coordinates) as last laid out
     std::string text;
     WPARAM font = 0;
+    HMENU menu = nullptr; // the menu bar of a top-level window
     LONG_PTR userData = 0;
 
     // Painting state: the update area is kept as one rectangle in client coordinates.

@@ -7,6 +7,8 @@
 #include "Ole.h"
 #include "EventLog.h"
 #include "InputState.h"
+#include "Menu.h"
+#include "MenuTable.h"
 #include "MessageBoxScript.h"
 #include "MessageQueue.h"
 #include "SystemMetrics.h"
@@ -25,6 +27,8 @@ void ResetWindowSystem()
         for (HWND hwnd : windows)
             DestroyWindow(hwnd);
     }
+    MenuTable::Instance().Clear();
+    ResetAccelerators();
     MessageQueue::Instance().Reset();
     InputState::Instance().Reset();
     TimerTable::Instance().Reset();
