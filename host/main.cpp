@@ -88,6 +88,7 @@ int main(int argc, char** argv)
     refhost::AddGameCommands(session);
     refhost::AddPluginCommands(session);
     refhost::AddWindowCommands(session);
+    refhost::AddViewCommands(session);
     refhost::AddAutomationCommands(session);
     refhost::AddProjectionCommand(session);
     refhost::AddGridCommands(session);
