@@ -13,6 +13,8 @@
 #include "platform/automation/Automation.h"
 #include "platform/framework/ControlActions.h"
 #include "platform/framework/FrameworkIds.h"
+#include "platform/win/MenuTracking.h"
+#include "HostCommands.h"
 
 namespace refhost {
 
@@ -33,7 +35,8 @@ int keyCode(const std::string& name)
 
 constexpr const char* kQueueUsage =
     "usage: queue set-text ID [TEXT] | click ID | focus ID | tick ID ITEM | untick ID ITEM | pick ID ITEM | radio ID | "
-    "key enter|esc|tab|up|down|left|right|delete|backspace | type TEXT | screenshot FILE [TITLE] | windows";
+    "key enter|esc|tab|up|down|left|right|delete|backspace | type TEXT | menu ITEM [ITEM ...] | screenshot FILE [TITLE] | "
+    "screenshot-screen FILE | windows";
 
 Result queueAction(Host& host, const CommandLine& c)
 {
@@ -42,7 +45,7 @@ Result queueAction(Host& host, const CommandLine& c)
     if (w.empty())
         return kQueueUsage;
     const std::string& what = w[0];
-    if (what == "screenshot" || what == "windows")
+    if (what == "screenshot" || what == "screenshot-screen" || what == "windows")
         return QueueLook(host, c);
     if (what == "key") {
         if (w.size() != 2)
@@ -50,6 +53,12 @@ Result queueAction(Host& host, const CommandLine& c)
         if (!keyCode(w[1]))
             return "unknown key '" + w[1] + "'; the keys a dialog takes are enter, esc, tab, up, down, left, right, delete, backspace";
         automation.Key(keyCode(w[1]));
+        return std::nullopt;
+    }
+    if (what == "menu") {
+        if (w.size() < 2)
+            return kQueueUsage;
+        platform::QueueMenuPicks(std::vector<std::string>(w.begin() + 1, w.end()));
         return std::nullopt;
     }
     if (what == "type") {
@@ -104,8 +113,9 @@ void AddAutomationCommands(Session& session)
 {
     Host& host = session.GetHost();
     session.Add("queue", {"queue ACTION ...", "queues input for the next dialog: set-text ID TEXT, click ID, focus ID, tick ID ITEM, "
-                                              "untick ID ITEM, pick ID ITEM, radio ID, key NAME, type TEXT; and looks taken "
-                                              "while it is up: screenshot FILE [TITLE], windows",
+                                              "untick ID ITEM, pick ID ITEM, radio ID, key NAME, type TEXT; menu ITEM [ITEM ...] for the next "
+                                              "menu that opens; and looks taken while it is up: screenshot FILE [TITLE], "
+                                              "screenshot-screen FILE, windows",
                           [&host](const CommandLine& c) { return queueAction(host, c); }});
     session.Add("answer", {"answer ok|cancel|yes|no", "queues the answer to the next message box", answer});
 
@@ -120,17 +130,25 @@ void AddAutomationCommands(Session& session)
         }
         return settings->get();
     };
+    auto open = [&host, settings, openWindow]() -> Result {
+        if (openWindow())
+            return "the settings window is open already";
+        *settings = std::make_unique<SettingsWindow>(host);
+        if (!(*settings)->Open())
+            return "cannot open the settings window";
+        for (const auto& page : (*settings)->Pages())
+            host.Out() << "settings page: " << page.name << '\n';
+        return std::nullopt;
+    };
     session.Add("settings-open", {"settings-open", "opens the host's settings window; each plug-in adds its page",
-                                  [&host, settings, openWindow](const CommandLine&) -> Result {
-                                      if (openWindow())
-                                          return "the settings window is open already";
-                                      *settings = std::make_unique<SettingsWindow>(host);
-                                      if (!(*settings)->Open())
-                                          return "cannot open the settings window";
-                                      for (const auto& page : (*settings)->Pages())
-                                          host.Out() << "settings page: " << page.name << '\n';
-                                      return std::nullopt;
-                                  }});
+                                  [open](const CommandLine&) { return open(); }});
+    // File > Settings opens the same window, or brings it forward when it is open.
+    host.SetCommand(kCommandSettings, [open, openWindow] {
+        if (SettingsWindow* window = openWindow())
+            window->SetForegroundWindow();
+        else
+            open();
+    });
     session.Add("settings-page", {"settings-page NAME", "shows a page of the settings window",
                                   [openWindow](const CommandLine& c) -> Result {
                                       SettingsWindow* window = openWindow();

@@ -11,6 +11,7 @@
 #include "platform/automation/Automation.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/win/CmdUI.h"
+#include "platform/win/MenuTracking.h"
 #include "platform/framework/MDIFrameWnd.h"
 #include "platform/framework/WinApp.h"
 
@@ -73,6 +74,7 @@ Host::~Host()
     platform::Automation::Instance().SetLogSink(nullptr);
     platform::Automation::Instance().SetMissObserver(nullptr);
     platform::SetMessageBoxObserver(nullptr);
+    platform::SetMenuObserver({});
     if (s_current == this)
         s_current = nullptr;
 }
@@ -180,6 +182,10 @@ void Host::WatchEvents()
     // A message box takes no queued input, but the looks queued for it (a screenshot, the list
     // of windows) are taken while it is up.
     platform::SetMessageBoxObserver([](HWND) { platform::Automation::Instance().RunLeadingLooks(); });
+    // A menu takes the looks queued next as it opens, as a message box does; a scripted pick that
+    // finds no item fails the command that opened the menu.
+    platform::SetMenuObserver({[] { platform::Automation::Instance().RunLeadingLooks(); },
+                               [this](const std::string& problem) { ReportLate(problem); }});
 }
 
 void Host::InitializePlugin(Plugin& plugin)

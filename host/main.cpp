@@ -89,6 +89,7 @@ int main(int argc, char** argv)
     refhost::AddPluginCommands(session);
     refhost::AddWindowCommands(session);
     refhost::AddViewCommands(session);
+    refhost::AddMenuCommands(session);
     refhost::AddAutomationCommands(session);
     refhost::AddProjectionCommand(session);
     refhost::AddGridCommands(session);

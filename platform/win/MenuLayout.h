@@ -21,11 +21,11 @@ struct MenuText {
     std::string label;
     std::string accelerator;
 };
-MenuText SplitMenuText(const std::string& text);
+PLATFORM_API MenuText SplitMenuText(const std::string& text);
 // The letter a label underlines ("E&xit": 'X'), upper-cased; 0 when it underlines none.
-char MnemonicOf(const std::string& label);
+PLATFORM_API char MnemonicOf(const std::string& label);
 // The label as shown, without its "&" prefixes ("&&" is one ampersand).
-std::string ShownLabel(const std::string& label);
+PLATFORM_API std::string ShownLabel(const std::string& label);
 
 // Popup geometry, in the popup window's coordinates.
 namespace popup {
@@ -42,29 +42,29 @@ struct PopupLayout {
     int labelLeft = 0;         // where labels begin
     int acceleratorLeft = 0;   // where accelerators begin (they are left-aligned in their column)
 };
-PopupLayout LayOutPopup(const MenuData& menu, const MeasureText& measure);
+PLATFORM_API PopupLayout LayOutPopup(const MenuData& menu, const MeasureText& measure);
 
 // A menu bar's items, left to right in the bar's rectangle; an item that does not fit begins
 // past the bar's right edge and cannot be reached by the pointer.
 constexpr int kBarItemPadding = 6;
-std::vector<CRect> LayOutBar(const MenuData& menu, const CRect& bar, const MeasureText& measure);
+PLATFORM_API std::vector<CRect> LayOutBar(const MenuData& menu, const CRect& bar, const MeasureText& measure);
 
 // The item whose rectangle holds the point; -1 for none (separators count as items here).
-int ItemAt(const std::vector<CRect>& items, CPoint point);
+PLATFORM_API int ItemAt(const std::vector<CRect>& items, CPoint point);
 
 // The next item from `from` (-1: before the first) that an arrow key selects, `step` +1 down
 // or right, -1 up or left, going round; separators are passed over, disabled items are not.
 // -1 when the menu has nothing to select.
-int NextItem(const MenuData& menu, int from, int step);
+PLATFORM_API int NextItem(const MenuData& menu, int from, int step);
 
 // The items a typed character names, starting after `from`: those whose label underlines it;
 // when none does, those whose shown label begins with it. Compared without regard to case.
-std::vector<int> ItemsForCharacter(const MenuData& menu, char ch, int from);
+PLATFORM_API std::vector<int> ItemsForCharacter(const MenuData& menu, char ch, int from);
 
 // Where a popup of `size` goes on the screen: under a menu bar item (Below), beside a popup's
 // item (Beside: a submenu), or at a point (AtPoint, aligned by the TPM_ flags); it is moved or
 // flipped to stay on the screen.
 enum class PopupAnchor { Below, Beside, AtPoint };
-CPoint PlacePopup(CSize size, const CRect& anchor, PopupAnchor how, UINT flags, const CRect& screen);
+PLATFORM_API CPoint PlacePopup(CSize size, const CRect& anchor, PopupAnchor how, UINT flags, const CRect& screen);
 
 } // namespace platform

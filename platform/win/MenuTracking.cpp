@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <deque>
 
 #include "../core/ScreenArea.h"
 #include "../gdi/DC.h"
@@ -149,6 +150,18 @@ private:
 };
 
 Tracker* g_tracker = nullptr;
+
+std::deque<std::vector<std::string>>& ScriptedPicks()
+{
+    static auto& picks = *new std::deque<std::vector<std::string>>;
+    return picks;
+}
+
+MenuObserver& Observer()
+{
+    static auto& observer = *new MenuObserver;
+    return observer;
+}
 
 void Tracker::BarChanged() const
 {
@@ -517,6 +530,21 @@ UINT RunTracker(Tracker& tracker, const std::string& name, const std::function<v
         SendMessage(owner, WM_INITMENU, reinterpret_cast<WPARAM>(tracker.Bar()), 0);
     open();
     EventLog::Instance().Add(name + ": open");
+    if (Observer().opened && !tracker.Ended())
+        Observer().opened();
+    if (!ScriptedPicks().empty() && !tracker.Ended()) {
+        const std::vector<std::string> path = std::move(ScriptedPicks().front());
+        ScriptedPicks().pop_front();
+        for (const std::string& label : path) {
+            if (auto problem = tracker.PickByLabel(label)) {
+                EventLog::Instance().Add(name + ": " + *problem);
+                if (Observer().missed)
+                    Observer().missed(*problem);
+                tracker.End();
+                break;
+            }
+        }
+    }
     RunModalLoop([&] { return tracker.Ended() || !IsWindow(owner) || GetCapture() != owner; }, name,
                  [&](MSG& msg) { return tracker.HandleMessage(msg); });
     tracker.CloseFrom(0);
@@ -679,6 +707,11 @@ void TrackMenuBar(HWND hwnd, int item, BOOL byKey)
 }
 
 BOOL MenuIsOpen() { return g_tracker != nullptr; }
+
+void QueueMenuPicks(std::vector<std::string> labels) { ScriptedPicks().push_back(std::move(labels)); }
+std::size_t PendingMenuPicks() { return ScriptedPicks().size(); }
+void ClearMenuPicks() { ScriptedPicks().clear(); }
+void SetMenuObserver(MenuObserver observer) { Observer() = std::move(observer); }
 
 std::vector<std::string> OpenMenuLines()
 {

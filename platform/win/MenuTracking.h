@@ -5,6 +5,7 @@
 // automation actions queued meanwhile may pick an item by its text.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,9 +21,9 @@ struct WindowRecord;
 // Opens the menu bar of a window: at an item (its popup open, `byKey` selecting its first
 // item), or with `item` -1 the bar alone selected (F10). Returns when the menu closes; the
 // chosen command reaches the window as WM_COMMAND.
-void TrackMenuBar(HWND hwnd, int item, BOOL byKey);
+PLATFORM_API void TrackMenuBar(HWND hwnd, int item, BOOL byKey);
 // The bar item a typed letter opens (Alt+letter); -1 when none.
-int MenuBarItemForCharacter(HWND hwnd, char ch);
+PLATFORM_API int MenuBarItemForCharacter(HWND hwnd, char ch);
 // Where a window's menu bar items are, in window coordinates.
 std::vector<CRect> MenuBarItemRects(const WindowRecord& record);
 void PaintMenuBar(CDC& dc, const WindowRecord& record);
@@ -40,6 +41,17 @@ PLATFORM_API void CloseOpenMenu();
 // The screen point in the middle of a window's menu bar item whose label (as PickOpenMenuItem
 // compares it) is `label`; nullopt when the bar has none.
 PLATFORM_API std::optional<CPoint> MenuBarItemPoint(HWND hwnd, const std::string& label);
+// Picks scripted ahead, as message boxes take scripted answers: the next menu that opens takes
+// the next path, label by label (a submenu opens, the last item is chosen), right after the
+// looks the observer runs. A label that is not there closes the menu and is told as missed.
+PLATFORM_API void QueueMenuPicks(std::vector<std::string> labels);
+PLATFORM_API std::size_t PendingMenuPicks();
+PLATFORM_API void ClearMenuPicks();
+struct MenuObserver {
+    std::function<void()> opened;                          // a menu opened (looks may run)
+    std::function<void(const std::string&)> missed;        // a scripted pick found no item
+};
+PLATFORM_API void SetMenuObserver(MenuObserver observer);
 // The items of a menu described one a line, for listings: "Open game data...  Ctrl+O",
 // "(disabled)", "(checked)", "> " before a submenu's items, "----" for a separator.
 PLATFORM_API std::vector<std::string> DescribeMenu(HMENU menu, int depth = 0);

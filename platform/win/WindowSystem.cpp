@@ -9,6 +9,7 @@
 #include "InputState.h"
 #include "Menu.h"
 #include "MenuTable.h"
+#include "MenuTracking.h"
 #include "MessageBoxScript.h"
 #include "MessageQueue.h"
 #include "SystemMetrics.h"
@@ -28,6 +29,7 @@ void ResetWindowSystem()
             DestroyWindow(hwnd);
     }
     MenuTable::Instance().Clear();
+    ClearMenuPicks();
     ResetAccelerators();
     MessageQueue::Instance().Reset();
     InputState::Instance().Reset();
