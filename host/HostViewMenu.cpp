@@ -27,7 +27,10 @@ void ShowViewContextMenu(Host& host, int viewId, CWnd& owner, CPoint screen)
         }
         menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(items.Detach()), submenu.text.c_str());
     }
-    const UINT id = UINT(menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, screen.x, screen.y, &owner));
+    // The plug-ins' items are always there to pick, so the frame's command route, which knows
+    // none of them, is not asked to enable them.
+    const UINT id = UINT(
+        menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, screen.x, screen.y, &owner));
     // The menu is gone before the plug-in runs, which may open a dialog of its own.
     menu.DestroyMenu();
     if (id >= 1 && id <= chosen.size())

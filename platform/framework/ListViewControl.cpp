@@ -436,7 +436,9 @@ void ListViewControl::GoTo(int row, Extend extend)
         m_anchor = row;
         break;
     case Extend::FromAnchor: {
-        const int anchor = ValidRow(m_anchor) ? m_anchor : row;
+        // Without an anchor of the user's (the program set the selection), the rows are taken
+        // from the focus row.
+        const int anchor = ValidRow(m_anchor) ? m_anchor : ValidRow(m_focus) ? m_focus : row;
         for (std::size_t i = 0; i < wanted.size(); ++i) {
             const BOOL inside = int(i) >= std::min(anchor, row) && int(i) <= std::max(anchor, row);
             wanted[i] = inside ? wanted[i] | LVIS_SELECTED : wanted[i] & ~LVIS_SELECTED;

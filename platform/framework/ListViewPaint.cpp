@@ -89,6 +89,9 @@ void ListViewControl::PaintRow(CDC& dc, int index, const CRect& band) const
         const Column& column = m_columns[c];
         CRect cell(left, band.top, left + column.width, band.bottom);
         left += column.width;
+        // Only the cells the client area shows are drawn, as the header draws its buttons.
+        if (cell.right <= 0 || cell.left >= ClientRect().right)
+            continue;
         const BOOL inSelection = shown && cell.left < selection.right;
         const BOOL highlighted = inSelection && HasFocus();
         dc.SetTextColor(GetSysColor(!Enabled() ? COLOR_GRAYTEXT : highlighted ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));

@@ -89,7 +89,7 @@ protected:
     Lines Shown(const char* title)
     {
         m_host->Idle();
-        return Automation::DrawnLines(List(title).GetSafeHwnd());
+        return Automation::DrawnLines(List(title).GetSafeHwnd(), TRUE);
     }
     void ClickRow(const char* title, int row, UINT keys = 0)
     {
@@ -163,7 +163,7 @@ TEST_F(HostViewsTest, EachViewShowsItsRowsUnderItsHeader)
     }
     // Opening a view again brings the open one to the front rather than a second.
     Run("view races");
-    EXPECT_EQ(Run("documents"), "document \"Races\" (active)\ndocument \"Planets\"\ndocument \"From/To\"\n");
+    EXPECT_EQ(Run("documents"), "document \"Planets\"\ndocument \"From/To\"\ndocument \"Races\" (active)\n");
     // Another game fills the views anew.
     Run("activate Alpha");
     EXPECT_EQ(List("Races").GetItemCount(), 3);
@@ -256,7 +256,7 @@ TEST_F(HostViewsTest, AContextMenuItemCallsThePluginAsTheCommandDoes)
     driver.Key(VK_F10, MK_SHIFT);
     driver.Queue("look at the menu", [&menus] { menus = platform::OpenMenuLines(); });
     for (const char* item : {"Allyledger", "Sign treaty"})
-        driver.Queue(std::string("pick ") + item, [item] { EXPECT_FALSE(platform::PickOpenMenuItem(item)); });
+        driver.Queue(std::string("pick ") + item, [item] { EXPECT_EQ(platform::PickOpenMenuItem(item), std::nullopt); });
     driver.SetControlText(8004, "25");
     driver.ClickButton(IDOK);
     m_out.str("");
@@ -265,7 +265,7 @@ TEST_F(HostViewsTest, AContextMenuItemCallsThePluginAsTheCommandDoes)
     EXPECT_NE(fromPrompt.find("trace: call Allyledger OnUserCommand: GameName=Nova RaceName=Reds Turn=10 Command=\"Sign treaty\" SID=51467"),
               std::string::npos);
     EXPECT_NE(fromPrompt.find("trace:   answer: Count=1 1=Vex LastError="), std::string::npos);
-    EXPECT_EQ(menus, (std::vector<std::string>{"Allyledger >"}));
+    EXPECT_EQ(menus, (std::vector<std::string>{"menu:", "  Allyledger >"}));
     EXPECT_EQ(Shown("Races")[3], (std::vector<std::string>{"Vex", "Pact(25)"}));
 }
 

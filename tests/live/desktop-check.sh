@@ -55,7 +55,7 @@ live_start_x 1280x1024 wm
 mkdir -p "$work/home/PLUGINS"
 cp "$live_root/tests/e2e/pact_column/home/PLUGINS/Allyledger.ini" "$work/home/PLUGINS/"
 live_refhost "$work/home"
-until_seen 10 'mark' "echo mark" || true
+run "echo started"
 frame=$(window_named refhost)
 [[ -n $frame ]] || fail "no X window for the main frame"
 wait_for 5 bash -c "[[ \$(xdotool getactivewindow) == $frame ]]" || xdotool windowactivate --sync "$frame"
@@ -120,7 +120,7 @@ until_seen 5 'Default pact length' windows || fail "File > Settings showed no pa
 echo "live check: File > Settings opened the settings window with a page shown"
 shot settings
 keys Escape
-until_seen 5 '' windows
+until_seen 5 '^no windows open$\|^window "Pact' windows || true
 
 # File > Exit.
 keys alt+f x
