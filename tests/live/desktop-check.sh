@@ -91,7 +91,8 @@ keys s
 wait_for 5 active "Sign treaty" || fail "Allyledger > Sign treaty opened no dialog"
 keys Return
 until_seen 5 "host: dialog 'Sign treaty': ended with IDOK" "echo" || fail "Enter did not end the Sign treaty dialog"
-grep -q '^Oomi,' "$work/home/PLUGINS/Allyledger.ini" || fail "the pact with Oomi is not in the pact file"
+tr -d '\r' <"$work/home/PLUGINS/Allyledger.ini" | awk '/^@/ {game = $0} game == "@Nova/Reds" && /^Oomi,/ {found = 1} END {exit !found}' ||
+  fail "the pact with Oomi is not in the pact file: $(cat "$work/home/PLUGINS/Allyledger.ini")"
 until_seen 5 '^  | Oomi | Pact(' table || fail "Oomi's row shows no pact: $seen"
 echo "live check: Oomi picked by keyboard, Shift+F10 > Allyledger > Sign treaty, Enter: the pact is filed and shown"
 
@@ -111,6 +112,7 @@ echo "live check: Plug-ins > Pact warnings opened the warnings"
 
 # An open menu, for the picture, closed with Escape.
 keys alt+f
+until_seen 5 'Open game data' windows || fail "Alt+F opened no File menu: $seen"
 shot open-menu
 keys Escape Escape
 
