@@ -72,6 +72,14 @@ BOOL DefaultActivation(WindowRecord& record, UINT message, WPARAM wParam, LPARAM
     case WM_NCACTIVATE:
         record.captionActive = BOOL(wParam);
         record.frameNeeded = TRUE;
+        // The captions of the windows inside a top-level window follow its activation.
+        if (!parent) {
+            std::vector<HWND> inside;
+            WindowTable::Instance().CollectSubtree(hwnd, inside);
+            for (HWND h : inside)
+                if (WindowRecord* r = FindWindowRecord(h); r && r->parent && (r->style & WS_CAPTION) == WS_CAPTION)
+                    r->frameNeeded = TRUE;
+        }
         result = TRUE;
         return TRUE;
     case WM_MOUSEACTIVATE:
@@ -81,7 +89,10 @@ BOOL DefaultActivation(WindowRecord& record, UINT message, WPARAM wParam, LPARAM
         return TRUE;
     case WM_SYSCOMMAND:
         switch (wParam & 0xFFF0) {
-        case SC_CLOSE: SendMessage(hwnd, WM_CLOSE, 0, 0); break;
+        case SC_CLOSE:
+            if (CloseBoxEnabled(record))
+                SendMessage(hwnd, WM_CLOSE, 0, 0);
+            break;
         case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
         case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); break;
         case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;

@@ -44,8 +44,12 @@ BOOL MenuTable::Destroy(HMENU handle)
         return FALSE;
     std::unique_ptr<MenuData> data = std::move(found->second);
     m_menus.erase(found);
-    if (WindowRecord* window = FindWindowRecord(data->barOf); window && window->menu == handle)
-        window->menu = nullptr;
+    if (WindowRecord* window = FindWindowRecord(data->barOf)) {
+        if (window->menu == handle)
+            window->menu = nullptr;
+        if (window->systemMenu == handle)
+            window->systemMenu = nullptr;
+    }
     ForgetTemporaryMenu(handle);
     for (const MenuItem& item : data->items)
         if (item.submenu)
@@ -316,4 +320,24 @@ BOOL DrawMenuBar(HWND hwnd)
         return FALSE;
     record->frameNeeded = TRUE;
     return TRUE;
+}
+
+HMENU GetSystemMenu(HWND hwnd, BOOL revert)
+{
+    platform::WindowRecord* record = platform::FindWindowRecord(hwnd);
+    if (!record)
+        return nullptr;
+    if (revert && record->systemMenu) {
+        DestroyMenu(record->systemMenu);
+        record->systemMenu = nullptr;
+        record->frameNeeded = TRUE;
+        return nullptr;
+    }
+    if (!record->systemMenu) {
+        record->systemMenu = CreatePopupMenu();
+        AppendMenu(record->systemMenu, MF_STRING, SC_CLOSE, "&Close\tAlt+F4");
+        if (MenuData* data = FindMenu(record->systemMenu))
+            data->barOf = hwnd;
+    }
+    return record->systemMenu;
 }

@@ -80,6 +80,12 @@ CRect CloseBoxRect(const WindowRecord& record)
     return CRect(caption.right - 2 - size, caption.top + 2, caption.right - 2, caption.top + 2 + size);
 }
 
+BOOL CloseBoxEnabled(const WindowRecord& record)
+{
+    const UINT state = record.systemMenu ? GetMenuState(record.systemMenu, SC_CLOSE, MF_BYCOMMAND) : UINT(-1);
+    return state == UINT(-1) || !(state & (MF_GRAYED | MF_DISABLED));
+}
+
 CRect ScrollBarRect(const WindowRecord& record, int bar)
 {
     const CRect client = ClientAreaInWindow(record);

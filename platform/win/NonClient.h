@@ -25,6 +25,8 @@ CRect CaptionRect(const WindowRecord& record);
 // The menu bar under the caption of a top-level window with a menu; empty without one.
 CRect MenuBarRect(const WindowRecord& record);
 CRect CloseBoxRect(const WindowRecord& record);
+// Whether the close box does anything: not when the system menu's Close is grayed.
+BOOL CloseBoxEnabled(const WindowRecord& record);
 // Empty when the bar is not shown.
 CRect ScrollBarRect(const WindowRecord& record, int bar);
 ThumbGeometry ScrollThumb(const WindowRecord& record, int bar);

@@ -199,6 +199,9 @@ PLATFORM_API int GetMenuString(HMENU menu, UINT item, LPTSTR buffer, int bufferS
 PLATFORM_API HMENU GetMenu(HWND hwnd);
 PLATFORM_API BOOL SetMenu(HWND hwnd, HMENU menu);
 PLATFORM_API BOOL DrawMenuBar(HWND hwnd);
+// The window's system menu, made on first use with its Close item (SC_CLOSE). Graying Close
+// disables the close box of the caption and Alt+F4, as for a box that has no way out.
+PLATFORM_API HMENU GetSystemMenu(HWND hwnd, BOOL revert);
 // Shows a popup menu at a screen point and lets the person pick from it (pointer and keys,
 // submenus, mnemonics) until an item is chosen, Escape closes it, or a click lands elsewhere.
 // The owner gets WM_INITMENUPOPUP before each popup shows, and WM_COMMAND with the chosen id

@@ -108,6 +108,7 @@ public:
     CMenu* GetMenu() const;
     BOOL SetMenu(CMenu* menu);
     void DrawMenuBar();
+    CMenu* GetSystemMenu(BOOL revert) const;
     BOOL IsIconic() const;
     BOOL IsZoomed() const;
     static CWnd* GetDesktopWindow();
