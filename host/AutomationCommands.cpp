@@ -2,6 +2,7 @@
 //
 // Input for a modal dialog or question box must be queued before the command that opens it:
 // the dialog's loop takes it from the queue, and ends as cancelled when the queue runs dry.
+#include <functional>
 #include <memory>
 #include <tuple>
 #include <ostream>
@@ -130,7 +131,9 @@ void AddAutomationCommands(Session& session)
         }
         return settings->get();
     };
-    auto open = [&host, settings, openWindow]() -> Result {
+    // The window belongs to the session's commands, which end before the plug-ins are unloaded;
+    // File > Settings only borrows the way to open it.
+    auto open = std::make_shared<std::function<Result()>>([&host, settings, openWindow]() -> Result {
         if (openWindow())
             return "the settings window is open already";
         *settings = std::make_unique<SettingsWindow>(host);
@@ -139,15 +142,19 @@ void AddAutomationCommands(Session& session)
         for (const auto& page : (*settings)->Pages())
             host.Out() << "settings page: " << page.name << '\n';
         return std::nullopt;
-    };
+    });
     session.Add("settings-open", {"settings-open", "opens the host's settings window; each plug-in adds its page",
-                                  [open](const CommandLine&) { return open(); }});
+                                  [open](const CommandLine&) { return (*open)(); }});
     // File > Settings opens the same window, or brings it forward when it is open.
-    host.SetCommand(kCommandSettings, [open, openWindow] {
-        if (SettingsWindow* window = openWindow())
-            window->SetForegroundWindow();
+    host.SetCommand(kCommandSettings, [weakOpen = std::weak_ptr(open), weakSettings = std::weak_ptr(settings)] {
+        const auto open = weakOpen.lock();
+        const auto settings = weakSettings.lock();
+        if (!open || !settings)
+            return;
+        if (*settings && (*settings)->IsOpen())
+            (*settings)->SetForegroundWindow();
         else
-            open();
+            (*open)();
     });
     session.Add("settings-page", {"settings-page NAME", "shows a page of the settings window",
                                   [openWindow](const CommandLine& c) -> Result {

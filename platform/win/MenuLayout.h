@@ -38,7 +38,7 @@ constexpr int kSeparatorHeight = 9;
 
 struct PopupLayout {
     CSize size;                // the popup window's size
-    std::vector<CRect> items;  // one a item, separators included
+    std::vector<CRect> items;  // one an item, separators included
     int labelLeft = 0;         // where labels begin
     int acceleratorLeft = 0;   // where accelerators begin (they are left-aligned in their column)
 };

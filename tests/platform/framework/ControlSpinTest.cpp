@@ -135,3 +135,23 @@ TEST_F(ControlSpinTest, AttachedToTheRightEdgeOfItsBuddy)
 }
 
 } // namespace
+
+namespace {
+
+// A field with a sunken edge (as dialog templates make edit fields) gives the arrows its edge on
+// that side, not the room its text needs: the arrows lie over the edge and above the field.
+TEST_F(ControlSpinTest, ASunkenFieldGivesTheArrowsItsEdgeNotItsText)
+{
+    sink.Make();
+    ASSERT_TRUE(edit.CreateEx(WS_EX_CLIENTEDGE, "Edit", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(10, 10, 70, 30), &sink, 10));
+    spin.Create(WS_VISIBLE | kBuddyStyle, CRect(200, 100, 216, 140), &sink, 11);
+    CRect buddy, self;
+    edit.GetWindowRect(&buddy);
+    spin.GetWindowRect(&self);
+    const int edge = GetSystemMetrics(SM_CXEDGE);
+    EXPECT_EQ(buddy.Width(), 60 - 16 + edge);
+    EXPECT_EQ(self, CRect(buddy.right - edge, buddy.top, buddy.right - edge + 16, buddy.bottom));
+    EXPECT_EQ(::GetWindow(sink.m_hWnd, GW_CHILD), spin.m_hWnd) << "the arrows are drawn over the field's edge";
+}
+
+} // namespace
