@@ -102,6 +102,7 @@ int main(int argc, char** argv)
     refhost::AddGameCommands(session);
     refhost::AddPluginCommands(session);
     refhost::AddWindowCommands(session);
+    refhost::AddViewCommands(session);
     refhost::AddMenuCommands(session);
     refhost::AddAutomationCommands(session);
     refhost::AddProjectionCommand(session);

@@ -1,6 +1,8 @@
 // CFrameWnd: creation with its view, layout, activation, caption, command routing and closing.
 #include "FrameWnd.h"
 
+#include <algorithm>
+
 #include "../win/CmdUI.h"
 #include "../win/Menu.h"
 #include "Document.h"
@@ -184,12 +186,20 @@ void CFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
 
 void CFrameWnd::RecalcLayout(BOOL)
 {
-    HWND pane = ::GetDlgItem(m_hWnd, AFX_IDW_PANE_FIRST);
-    if (!pane)
-        return;
     CRect client;
     GetClientRect(&client);
-    ::MoveWindow(pane, client.left, client.top, client.Width(), client.Height(), TRUE);
+    // A status bar keeps its height at the bottom; the pane takes the rest.
+    HWND status = ::GetDlgItem(m_hWnd, AFX_IDW_STATUS_BAR);
+    if (status && ::IsWindowVisible(status)) {
+        CRect bar;
+        ::GetWindowRect(status, &bar);
+        const int height = std::min(bar.Height(), client.Height());
+        ::MoveWindow(status, client.left, client.bottom - height, client.Width(), height, TRUE);
+        client.bottom -= height;
+    }
+    HWND pane = ::GetDlgItem(m_hWnd, AFX_IDW_PANE_FIRST);
+    if (pane)
+        ::MoveWindow(pane, client.left, client.top, client.Width(), client.Height(), TRUE);
 }
 
 BOOL CFrameWnd::GetWindowPlacement(WINDOWPLACEMENT* lpwndpl) const { return ::GetWindowPlacement(m_hWnd, lpwndpl); }

@@ -31,6 +31,8 @@
 
 // Window ids: the first pane of a frame (its view, or an MDI frame's client area).
 #define AFX_IDW_PANE_FIRST 0xE900
+// A frame's status bar, under the pane.
+#define AFX_IDW_STATUS_BAR 0xE801
 
 // Sent to a frame's descendants when a new frame is first shown; views answer with
 // OnInitialUpdate.

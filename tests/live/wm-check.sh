@@ -57,7 +57,7 @@ echo "live check: a message box showed live and Return answered it"
 run "select-planet 17" "command Growthmark"
 
 # The window manager moves the frame; a click on turn 11's picture still switches turn 11.
-xdotool windowmove --sync "$frame" 250 200
+xdotool windowmove --sync "$frame" 250 150
 run "display-wait 200" "cell 2 0"
 read -r turn_x turn_y <<<"$(point $((marks - 1)) "$marks" 2,0)"
 picture_of 2 0
