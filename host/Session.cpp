@@ -160,6 +160,13 @@ void Session::ReadPrompt(int input)
     }
     // Lines that arrive while a command runs without waiting for the person (a pause on the
     // display) wait for it to end; while a dialog waits for the person, they run inside its wait.
+    // While the display waits for another program, they wait too, but a quit among them ends
+    // that wait at once.
+    if (m_live && m_live->WaitsForOtherProgram()) {
+        if (QuitPending())
+            PostQuitMessage(0);
+        return;
+    }
     if (m_running > 0 && platform::ModalLoopDepth() == 0)
         return;
     for (std::size_t end; !Ending() && (end = m_pending.find('\n')) != std::string::npos;) {
@@ -179,6 +186,19 @@ void Session::ReadPrompt(int input)
     }
 }
 
+bool Session::QuitPending() const
+{
+    std::istringstream lines(m_pending);
+    std::string line;
+    CommandLine command;
+    while (std::getline(lines, line) && !lines.eof()) {
+        line = trim(line);
+        if (!line.empty() && line[0] != '#' && !parse(line, command) && command.name == "quit")
+            return true;
+    }
+    return false;
+}
+
 void Session::BeginLive(platform::DisplayBackend& display, int input, bool interactive)
 {
     if (m_live)
@@ -186,9 +206,9 @@ void Session::BeginLive(platform::DisplayBackend& display, int input, bool inter
     m_live = &display;
     m_interactive = interactive;
     display.Watch(input, [this, input] { ReadPrompt(input); });
-    display.Watch(Signals::Descriptor(), [this] {
+    display.Watch(Signals::Descriptor(), [this, &display] {
         Signals::Drain();
-        if (m_running > 0)
+        if (m_running > 0 || display.WaitsForOtherProgram())
             PostQuitMessage(0);
     });
 }
@@ -206,6 +226,9 @@ int Session::RunLive(platform::DisplayBackend& display, int input, bool interact
             break;
         if (m_running == 0)
             m_host.Idle();
+        // Lines kept while the display waited for another program run now.
+        if (m_running == 0 && m_pending.find('\n') != std::string::npos)
+            ReadPrompt(-1);
     }
     display.Watch(input, {});
     display.Watch(Signals::Descriptor(), {});

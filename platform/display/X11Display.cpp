@@ -164,6 +164,7 @@ std::unique_ptr<X11Display> X11Display::Open(const std::string& name, std::strin
     state->topLevels = std::make_unique<X11TopLevels>(*state->x, *state->images);
     state->keyboard = std::make_unique<X11Keyboard>(*state->x);
     state->selections = std::make_unique<X11Selections>(*state->x);
+    state->selections->WatchAlso(&state->watched);
     state->dnd = std::make_unique<X11Dnd>(*state->x, *state->selections, *state->topLevels);
     state->clockAtStart = TimerTable::Instance().Now();
     EventLog::Instance().Add("display: connected to " + std::string(DisplayString(state->x->display)) +
@@ -256,6 +257,8 @@ BOOL X11Display::WaitForInput(int milliseconds)
         }
     }
 }
+
+BOOL X11Display::WaitsForOtherProgram() const { return m_state->selections->Waiting(); }
 
 BOOL X11Display::BeginFrameDrag(HWND hwnd, int hit, CPoint screenPoint)
 {
