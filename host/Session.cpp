@@ -1,5 +1,6 @@
 #include "Session.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -148,6 +149,11 @@ std::optional<std::string> Session::RunLine(const std::string& line, int number)
 void Session::ReadPrompt(int input)
 {
     char chunk[4096];
+    // The display may call again for lines it had this keep (see WaitsForOtherProgram): the
+    // input is read only when something is there.
+    pollfd there{input, POLLIN, 0};
+    if (input >= 0 && poll(&there, 1, 0) <= 0)
+        input = -1;
     const ssize_t got = input < 0 ? -1 : read(input, chunk, sizeof chunk);
     if (input < 0 || (got < 0 && (errno == EINTR || errno == EAGAIN))) {
         // Nothing new: the lines already read run.

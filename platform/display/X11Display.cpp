@@ -227,6 +227,17 @@ void X11Display::Watch(int descriptor, std::function<void()> ready)
 BOOL X11Display::WaitForInput(int milliseconds)
 {
     for (const Clock::time_point until = Clock::now() + std::chrono::milliseconds(milliseconds);;) {
+        // Input that arrived while the display waited for another program was kept for later by
+        // its owner: it is told again now.
+        bool served = false;
+        for (const int descriptor : m_state->selections->TakeServed())
+            if (const auto found = m_state->watched.find(descriptor); found != m_state->watched.end()) {
+                const std::function<void()> ready = found->second;
+                ready();
+                served = true;
+            }
+        if (served)
+            return TRUE;
         Update();
         if (TakeInput())
             return TRUE;

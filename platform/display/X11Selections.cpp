@@ -641,6 +641,7 @@ bool X11Selections::WaitFor(XEvent& event, const std::function<bool(const XEvent
             if (found == m_watched->end())
                 continue;
             const std::function<void()> ready = found->second;
+            m_served.insert(waits[i].fd);
             ready();
         }
     }

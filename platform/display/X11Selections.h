@@ -84,6 +84,9 @@ public:
     void WatchAlso(const std::map<int, std::function<void()>>* watched) { m_watched = watched; }
     // Whether a wait for another program runs.
     bool Waiting() const { return m_waiting > 0; }
+    // The watched descriptors served during the waits since the last call: what their owners
+    // kept for later is due once no wait runs.
+    std::set<int> TakeServed() { return std::exchange(m_served, {}); }
 
     // The atoms of the text types, in the order they are asked for.
     const std::vector<Atom>& TextTypes() const { return m_textTypes; }
@@ -130,6 +133,7 @@ private:
     std::set<Atom> m_ownerWatched;
     const std::map<int, std::function<void()>>* m_watched = nullptr;
     int m_waiting = 0;
+    std::set<int> m_served;
 
     // Another program's CLIPBOARD: who holds it, whether it offers text, and whether the window
     // system's clipboard already holds what it offers.

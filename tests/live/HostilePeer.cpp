@@ -1,12 +1,12 @@
 // Another program for the live check that breaks the rules of the clipboard and of XDND, written
 // from the protocols alone. Each way of breaking them is a mode:
 //
-//   hostile_peer owner KIND
+//   hostile_peer owner KIND [MB]
 //     takes CLIPBOARD, lists its text types truly when asked for TARGETS, and answers a request
 //     for text as KIND says: trickle (INCR, then a byte every 2.5 s), flood (INCR, then 64 KB
 //     pieces for ever), dies (ends at once, the request unanswered), silent (never answers),
 //     wrongtype (a 32-bit INTEGER), badutf8 (bytes that are no UTF-8), noproperty (names a
-//     property it never sets), huge (a 40 MB property at once). Prints "ready" once it owns
+//     property it never sets), huge (a property of MB megabytes at once, 40 by default). Prints "ready" once it owns
 //     CLIPBOARD and "asked TARGET" for each request; runs until it is ended.
 //   hostile_peer ask COUNT keep|destroy
 //     asks the owner of CLIPBOARD for its text as UTF-8 from COUNT windows of its own, then reads
@@ -22,7 +22,8 @@
 //     text, MULTIPLE and TIMESTAMP; prints "sent".
 //   hostile_peer drag X,Y
 //     starts a drag of text over the window that takes drops at the point (XdndEnter and
-//     XdndPosition), prints the answer, then reads lines from standard input: "position X,Y",
+//     XdndPosition), prints "over WINDOW" (its id) and the answer, then reads lines from
+//     standard input: "position X,Y",
 //     "leave", "enter", "drop" send those messages to the same window and print the answer
 //     ("status accept|refuse", "finished accept|refuse", "no answer" after 3 s, "sent" for
 //     leave and enter); "end" ends.
@@ -122,7 +123,7 @@ void Reply(const XSelectionRequestEvent& r, Atom property)
 
 // ---- A clipboard owner ------------------------------------------------------------------------
 
-int Owner(const std::string& kind)
+int Owner(const std::string& kind, int hugeMegabytes)
 {
     const Window self = MakeWindow();
     XSetSelectionOwner(d, A("CLIPBOARD"), self, ServerTime(self));
@@ -193,8 +194,8 @@ int Owner(const std::string& kind)
                             reinterpret_cast<const unsigned char*>(bytes), int(sizeof bytes - 1));
             Reply(r, r.property);
         } else if (kind == "huge") {
-            // 40 MB, in as few appends as the server takes (a request carries at most 16 MB).
-            const std::string all(std::size_t(40) << 20, 'h');
+            // In as few appends as the server takes (a request carries at most 16 MB).
+            const std::string all(std::size_t(hugeMegabytes) << 20, 'h');
             XChangeProperty(d, r.requestor, r.property, r.target, 8, PropModeReplace, nullptr, 0);
             for (std::size_t at = 0; at < all.size(); at += 14000000)
                 XChangeProperty(d, r.requestor, r.property, r.target, 8, PropModeAppend,
@@ -411,6 +412,7 @@ int DragOver(int x, int y)
         std::cout << "nobody takes drops there" << std::endl;
         return 1;
     }
+    std::cout << "over " << drag.target << std::endl;
     drag.Enter();
     drag.Position(x, y);
     drag.Answer("XdndStatus");
@@ -522,8 +524,8 @@ int main(int argc, char** argv)
     // Its own rudeness may meet windows that are gone; that is no reason to stop.
     XSetErrorHandler(&IgnoreErrors);
     const std::string mode = args.empty() ? "" : args[0];
-    if (mode == "owner" && args.size() == 2)
-        return Owner(args[1]);
+    if (mode == "owner" && (args.size() == 2 || args.size() == 3))
+        return Owner(args[1], args.size() == 3 ? std::atoi(args[2].c_str()) : 40);
     if (mode == "ask" && args.size() == 3)
         return Ask(std::atoi(args[1].c_str()), args[2] == "keep");
     if (mode == "multiple" && args.size() == 2)
@@ -544,7 +546,7 @@ int main(int argc, char** argv)
     }
     if (mode == "junk" && args.size() == 2)
         return Junk(Window(std::strtoul(args[1].c_str(), nullptr, 0)));
-    std::cerr << "usage: hostile_peer owner KIND | ask COUNT keep|destroy | multiple PAIRS | garbage-multiple | forge WINDOW"
+    std::cerr << "usage: hostile_peer owner KIND [MB] | ask COUNT keep|destroy | multiple PAIRS | garbage-multiple | forge WINDOW"
                  " | drag X,Y | positions COUNT X,Y [noenter] | junk WINDOW\n";
     return 2;
 }
