@@ -232,9 +232,6 @@ int Session::RunLive(platform::DisplayBackend& display, int input, bool interact
             break;
         if (m_running == 0)
             m_host.Idle();
-        // Lines kept while the display waited for another program run now.
-        if (m_running == 0 && m_pending.find('\n') != std::string::npos)
-            ReadPrompt(-1);
     }
     display.Watch(input, {});
     display.Watch(Signals::Descriptor(), {});
