@@ -171,7 +171,7 @@ void Host::WatchEvents()
 {
     platform::Automation::Instance().SetLogSink([this](const std::string& line) {
         if (line.rfind("message box", 0) == 0 || line.find(": ended with") != std::string::npos ||
-            line.find("input ran dry") != std::string::npos)
+            line.find("input ran dry") != std::string::npos || line.rfind("display: refused a text", 0) == 0)
             m_out << "host: " << Shown(line.c_str()) << '\n';
     });
     // A queued action whose control or item is not there is a mistake in the script; the

@@ -1,5 +1,6 @@
 #include "Session.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -150,6 +151,11 @@ std::optional<std::string> Session::RunLine(const std::string& line, int number)
 void Session::ReadPrompt(int input)
 {
     char chunk[4096];
+    // The display may call again for lines it had this keep (see WaitsForOtherProgram): the
+    // input is read only when something is there.
+    pollfd there{input, POLLIN, 0};
+    if (input >= 0 && poll(&there, 1, 0) <= 0)
+        input = -1;
     const ssize_t got = input < 0 ? -1 : read(input, chunk, sizeof chunk);
     if (input < 0 || (got < 0 && (errno == EINTR || errno == EAGAIN))) {
         // Nothing new: the lines already read run.
@@ -162,6 +168,13 @@ void Session::ReadPrompt(int input)
     }
     // Lines that arrive while a command runs without waiting for the person (a pause on the
     // display) wait for it to end; while a dialog waits for the person, they run inside its wait.
+    // While the display waits for another program, they wait too, but a quit among them ends
+    // that wait at once.
+    if (m_live && m_live->WaitsForOtherProgram()) {
+        if (QuitPending())
+            PostQuitMessage(0);
+        return;
+    }
     if (m_running > 0 && platform::ModalLoopDepth() == 0)
         return;
     for (std::size_t end; !Ending() && (end = m_pending.find('\n')) != std::string::npos;) {
@@ -181,6 +194,19 @@ void Session::ReadPrompt(int input)
     }
 }
 
+bool Session::QuitPending() const
+{
+    std::istringstream lines(m_pending);
+    std::string line;
+    CommandLine command;
+    while (std::getline(lines, line) && !lines.eof()) {
+        line = trim(line);
+        if (!line.empty() && line[0] != '#' && !parse(line, command) && command.name == "quit")
+            return true;
+    }
+    return false;
+}
+
 void Session::BeginLive(platform::DisplayBackend& display, int input, bool interactive)
 {
     if (m_live)
@@ -188,9 +214,9 @@ void Session::BeginLive(platform::DisplayBackend& display, int input, bool inter
     m_live = &display;
     m_interactive = interactive;
     display.Watch(input, [this, input] { ReadPrompt(input); });
-    display.Watch(Signals::Descriptor(), [this] {
+    display.Watch(Signals::Descriptor(), [this, &display] {
         Signals::Drain();
-        if (m_running > 0)
+        if (m_running > 0 || display.WaitsForOtherProgram())
             PostQuitMessage(0);
     });
 }

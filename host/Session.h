@@ -76,6 +76,8 @@ private:
     std::optional<std::string> RunLine(const std::string& line, int number);
     // Reads what arrived at the prompt of a live session and runs the lines it completes.
     void ReadPrompt(int input);
+    // Whether a whole line kept for later is a quit.
+    bool QuitPending() const;
     // Tells of a line's error; true when the error ends the session.
     bool ReportError(const std::string& source, int number, const std::string& problem, bool interactive);
     void PrintHelp();

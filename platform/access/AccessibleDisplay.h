@@ -40,6 +40,7 @@ public:
     BOOL WaitForInput(int milliseconds) override;
     BOOL Gone() const override { return m_display.Gone(); }
     void Watch(int descriptor, std::function<void()> ready) override { m_display.Watch(descriptor, std::move(ready)); }
+    BOOL WaitsForOtherProgram() const override { return m_display.WaitsForOtherProgram(); }
     BOOL BeginFrameDrag(HWND hwnd, int hit, CPoint screenPoint) override { return m_display.BeginFrameDrag(hwnd, hit, screenPoint); }
     void CursorChanged(HCURSOR cursor) override { m_display.CursorChanged(cursor); }
     void MenuShown(HWND popup) override { m_display.MenuShown(popup); }

@@ -38,7 +38,12 @@ std::string TextFromOthers(std::string_view bytes, TextEncoding encoding)
 }
 
 IncrementalText::IncrementalText(std::string bytes, std::size_t chunk)
-    : m_bytes(std::move(bytes)), m_chunk(std::max<std::size_t>(chunk, 1))
+    : IncrementalText(std::make_shared<const std::string>(std::move(bytes)), chunk)
+{
+}
+
+IncrementalText::IncrementalText(std::shared_ptr<const std::string> bytes, std::size_t chunk)
+    : m_bytes(bytes ? std::move(bytes) : std::make_shared<const std::string>()), m_chunk(std::max<std::size_t>(chunk, 1))
 {
 }
 
@@ -46,8 +51,8 @@ std::string_view IncrementalText::Next()
 {
     if (m_done)
         return {};
-    const std::size_t size = std::min(m_chunk, m_bytes.size() - m_sent);
-    const std::string_view piece = std::string_view(m_bytes).substr(m_sent, size);
+    const std::size_t size = std::min(m_chunk, m_bytes->size() - m_sent);
+    const std::string_view piece = std::string_view(*m_bytes).substr(m_sent, size);
     m_sent += size;
     m_done = size == 0;
     return piece;

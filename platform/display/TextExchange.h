@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,17 +25,18 @@ std::string TextForOthers(std::string_view codePageText, TextEncoding encoding);
 std::string TextFromOthers(std::string_view bytes, TextEncoding encoding);
 
 // A text sent in pieces of at most `chunk` bytes, and then the empty piece that tells the
-// receiver that it has all.
+// receiver that it has all. Transfers of the same text to several receivers share its bytes.
 class IncrementalText {
 public:
     IncrementalText(std::string bytes, std::size_t chunk);
+    IncrementalText(std::shared_ptr<const std::string> bytes, std::size_t chunk);
     // The next piece; after the last piece of text, one empty piece; after that, done.
     std::string_view Next();
     bool Done() const { return m_done; }
-    std::size_t Size() const { return m_bytes.size(); }
+    std::size_t Size() const { return m_bytes->size(); }
 
 private:
-    std::string m_bytes;
+    std::shared_ptr<const std::string> m_bytes;
     std::size_t m_chunk;
     std::size_t m_sent = 0;
     bool m_done = false;

@@ -169,6 +169,7 @@ std::unique_ptr<X11Display> X11Display::Open(const std::string& name, std::strin
     state->topLevels = std::make_unique<X11TopLevels>(*state->x, *state->images);
     state->keyboard = std::make_unique<X11Keyboard>(*state->x);
     state->selections = std::make_unique<X11Selections>(*state->x);
+    state->selections->WatchAlso(&state->watched);
     state->dnd = std::make_unique<X11Dnd>(*state->x, *state->selections, *state->topLevels);
     state->clockAtStart = TimerTable::Instance().Now();
     EventLog::Instance().Add("display: connected to " + std::string(DisplayString(state->x->display)) +
@@ -231,6 +232,17 @@ void X11Display::Watch(int descriptor, std::function<void()> ready)
 BOOL X11Display::WaitForInput(int milliseconds)
 {
     for (const Clock::time_point until = Clock::now() + std::chrono::milliseconds(milliseconds);;) {
+        // Input that arrived while the display waited for another program was kept for later by
+        // its owner: it is told again now.
+        bool served = false;
+        for (const int descriptor : m_state->selections->TakeServed())
+            if (const auto found = m_state->watched.find(descriptor); found != m_state->watched.end()) {
+                const std::function<void()> ready = found->second;
+                ready();
+                served = true;
+            }
+        if (served)
+            return TRUE;
         Update();
         if (TakeInput())
             return TRUE;
@@ -261,6 +273,8 @@ BOOL X11Display::WaitForInput(int milliseconds)
         }
     }
 }
+
+BOOL X11Display::WaitsForOtherProgram() const { return m_state->selections->Waiting(); }
 
 BOOL X11Display::BeginFrameDrag(HWND hwnd, int hit, CPoint screenPoint)
 {

@@ -39,6 +39,7 @@ struct X11Dnd::Incoming {
     Window window = 0; // the program's window it is over
     int version = 0;
     bool text = false; // it offers a text type
+    bool gone = false; // the window it was over was destroyed: refused from then on
     CPoint at;
     Atom action = 0;
     DROPEFFECT effect = DROPEFFECT_NONE;
@@ -97,6 +98,15 @@ std::optional<bool> X11Dnd::Handle(XEvent& event)
         const long version = xdnd::kVersion;
         XChangeProperty(m_x.display, event.xmap.window, m_aware, XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(&version), 1);
+        return std::nullopt;
+    }
+    if (event.type == DestroyNotify && m_in && m_in->window == event.xdestroywindow.window) {
+        // The window of the drag's target is gone: the target is forgotten, in the window
+        // system's loop, and whatever the drag says next is refused.
+        m_in->gone = true;
+        if (m_in->drag)
+            QueueAction("display: drag from another program lost its window",
+                        [old = std::shared_ptr<DragFromOutside>(std::move(m_in->drag))] { old->Leave(); });
         return std::nullopt;
     }
     if (!Wants(event))
@@ -185,7 +195,7 @@ void X11Dnd::AnswerPosition(unsigned serial)
         return;
     Incoming& in = *m_in;
     in.effect = DROPEFFECT_NONE;
-    if (in.text) {
+    if (in.text && !in.gone) {
         if (!in.drag)
             in.drag = std::make_unique<DragFromOutside>(DROPEFFECT_COPY | DROPEFFECT_MOVE);
         const DWORD keys = MK_LBUTTON | (in.action == m_move ? 0 : MK_CONTROL);
@@ -206,7 +216,7 @@ void X11Dnd::AnswerDrop(unsigned serial, Time time)
         return;
     std::unique_ptr<Incoming> in = std::move(m_in);
     DROPEFFECT effect = DROPEFFECT_NONE;
-    if (in->drag && in->effect != DROPEFFECT_NONE) {
+    if (in->drag && !in->gone && in->effect != DROPEFFECT_NONE) {
         if (const auto text = m_selections.Fetch(m_selection, time))
             effect = in->drag->Drop(in->at, *text);
         else

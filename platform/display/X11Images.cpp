@@ -33,7 +33,9 @@ X11Images::X11Images(X11Connection& connection, X11DisplayStats& stats)
 
 X11Images::~X11Images()
 {
-    if (!m_x.Lost() && m_gc)
+    // The GC is memory of the library's as well as a resource of the server's: it is freed even
+    // when the connection is lost (the library then sends nothing).
+    if (m_gc)
         XFreeGC(m_x.display, m_gc);
 }
 

@@ -3,6 +3,7 @@
 // needs.
 #include "../win/Clipboard.h"
 #include "../win/EventLog.h"
+#include "../win/MessageQueue.h"
 #include "../win/WinApi.h"
 
 #include "X11Selections.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <vector>
 
 namespace platform {
 
@@ -46,6 +48,20 @@ struct X11Selections::Outgoing {
     Clock::time_point lastStep = Clock::now();
 };
 
+namespace {
+
+constexpr unsigned long kOwnerGoneMask = XFixesSetSelectionOwnerNotifyMask | XFixesSelectionWindowDestroyNotifyMask |
+                                         XFixesSelectionClientCloseNotifyMask;
+
+// Milliseconds left until a deadline, never more than `most`.
+int LeftUntil(Clock::time_point until, int most)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+    return int(std::clamp<long long>(left, 0, most));
+}
+
+} // namespace
+
 X11Selections::X11Selections(X11Connection& connection) : m_x(connection)
 {
     ::Display* d = m_x.display;
@@ -71,9 +87,7 @@ X11Selections::X11Selections(X11Connection& connection) : m_x(connection)
     int eventBase = 0, errorBase = 0, major = 5, minor = 0;
     if (XFixesQueryExtension(d, &eventBase, &errorBase) && XFixesQueryVersion(d, &major, &minor)) {
         m_fixesEvent = eventBase + XFixesSelectionNotify;
-        XFixesSelectSelectionInput(d, m_window, m_clipboard,
-                                   XFixesSetSelectionOwnerNotifyMask | XFixesSelectionWindowDestroyNotifyMask |
-                                       XFixesSelectionClientCloseNotifyMask);
+        WatchOwnerOf(m_clipboard);
     }
     OnOwnerChanged(XGetSelectionOwner(d, m_clipboard), CurrentTime);
 }
@@ -105,6 +119,9 @@ bool X11Selections::Wants(const XEvent& event) const
         return event.xproperty.window == m_window ||
                std::any_of(m_outgoing.begin(), m_outgoing.end(),
                            [&](const auto& o) { return o->requestor == event.xproperty.window; });
+    case DestroyNotify:
+        return std::any_of(m_outgoing.begin(), m_outgoing.end(),
+                           [&](const auto& o) { return o->requestor == event.xdestroywindow.window; });
     default: return false;
     }
 }
@@ -125,6 +142,11 @@ std::optional<bool> X11Selections::Handle(XEvent& event)
     case SelectionRequest: return OnRequest(event.xselectionrequest);
     case SelectionClear:
         m_owned.erase(event.xselectionclear.selection);
+        m_converted.clear();
+        return false;
+    case DestroyNotify:
+        // The window is gone, and with it every transfer to it; nothing is sent to it any more.
+        std::erase_if(m_outgoing, [&](const auto& o) { return o->requestor == event.xdestroywindow.window; });
         return false;
     case SelectionNotify: {
         const XSelectionEvent& answer = event.xselection;
@@ -158,6 +180,7 @@ void X11Selections::OnOwnerChanged(Window owner, Time time)
         return;
     }
     m_owned.erase(m_clipboard);
+    m_converted.clear();
     m_foreignOwner = owner;
     if (owner)
         AskTargets(time);
@@ -179,8 +202,40 @@ std::optional<std::string> X11Selections::OwnText(Atom selection) const
     return owned == m_owned.end() ? std::nullopt : owned->second.text;
 }
 
+std::shared_ptr<const std::string> X11Selections::Converted(Atom selection, TextEncoding encoding)
+{
+    auto& converted = m_converted[{selection, encoding}];
+    if (!converted) {
+        const auto text = OwnText(selection);
+        if (!text) {
+            m_converted.erase(std::pair<Atom, TextEncoding>(selection, encoding));
+            return nullptr;
+        }
+        converted = std::make_shared<const std::string>(TextForOthers(*text, encoding));
+    }
+    return converted;
+}
+
+// Only a window of another client's may be written to: the program's own windows (the one that
+// owns the selections, the frames) and the root have event masks of the program's own that an
+// incremental transfer would replace. Among the others, the program selects events on none but
+// those it is sending to.
+bool X11Selections::MayWriteTo(Window requestor)
+{
+    if (requestor == None || requestor == m_window || requestor == m_x.root)
+        return false;
+    if (std::any_of(m_outgoing.begin(), m_outgoing.end(), [&](const auto& o) { return o->requestor == requestor; }))
+        return true;
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(m_x.display, requestor, &attributes) && attributes.your_event_mask == NoEventMask;
+}
+
 bool X11Selections::OnRequest(const XSelectionRequestEvent& request)
 {
+    if (!MayWriteTo(request.requestor)) {
+        EventLog::Instance().Add("display: refused a request for a selection naming a window that is not another program's");
+        return false;
+    }
     XSelectionEvent reply{};
     reply.type = SelectionNotify;
     reply.display = m_x.display;
@@ -196,12 +251,19 @@ bool X11Selections::OnRequest(const XSelectionRequestEvent& request)
                         (request.time == CurrentTime || owned->second.since == CurrentTime || request.time >= owned->second.since);
     if (inTime && request.target == m_multiple) {
         // Pairs of target and property, each converted on its own; a refused one names no property.
-        const X11Connection::Longs pairs = request.property != None
-                                               ? m_x.ReadLongs(request.requestor, request.property, m_atomPair)
-                                               : X11Connection::Longs{};
-        if (pairs.items) {
+        // A request of too many pairs is refused whole, and the pairs answered at once share a
+        // budget of bytes.
+        const X11Connection::Longs pairs =
+            request.property != None
+                ? m_x.ReadLongs(request.requestor, request.property, m_atomPair, long(2 * kMostMultiplePairs + 2))
+                : X11Connection::Longs{};
+        if (pairs.count > 2 * kMostMultiplePairs)
+            EventLog::Instance().Add("display: refused a request of more than " + std::to_string(kMostMultiplePairs) +
+                                     " conversions at once");
+        else if (pairs.items) {
+            std::size_t budget = kMostMultipleBytes;
             for (unsigned long i = 0; i + 1 < pairs.count; i += 2)
-                if (!Convert(request.requestor, request.selection, Atom(pairs.items[i]), Atom(pairs.items[i + 1])))
+                if (!Convert(request.requestor, request.selection, Atom(pairs.items[i]), Atom(pairs.items[i + 1]), &budget))
                     pairs.items[i + 1] = None;
             XChangeProperty(m_x.display, request.requestor, request.property, m_atomPair, 32, PropModeReplace,
                             reinterpret_cast<unsigned char*>(pairs.items.get()), int(pairs.count));
@@ -214,7 +276,7 @@ bool X11Selections::OnRequest(const XSelectionRequestEvent& request)
     return false;
 }
 
-bool X11Selections::Convert(Window requestor, Atom selection, Atom target, Atom property)
+bool X11Selections::Convert(Window requestor, Atom selection, Atom target, Atom property, std::size_t* budget)
 {
     ::Display* d = m_x.display;
     if (target == m_targets) {
@@ -231,23 +293,36 @@ bool X11Selections::Convert(Window requestor, Atom selection, Atom target, Atom 
         return true;
     }
     const auto encoding = EncodingOf(target);
-    const auto text = encoding ? OwnText(selection) : std::nullopt;
-    if (!text)
+    const std::shared_ptr<const std::string> bytes = encoding ? Converted(selection, *encoding) : nullptr;
+    if (!bytes || property == None)
         return false;
-    std::string bytes = TextForOthers(*text, *encoding);
-    if (bytes.size() > m_chunk) {
+    if (bytes->size() > m_chunk) {
         // Too large for one request: the size first, then piece by piece as the requestor
-        // deletes each one.
-        const long size = long(bytes.size());
-        XSelectInput(d, requestor, PropertyChangeMask);
+        // deletes each one; unless the requestor, or all of them, have as many under way as
+        // they may.
+        const auto toRequestor = std::count_if(m_outgoing.begin(), m_outgoing.end(),
+                                               [&](const auto& o) { return o->requestor == requestor; });
+        if (std::size_t(toRequestor) >= kMostTransfersPerRequestor || m_outgoing.size() >= kMostTransfers) {
+            EventLog::Instance().Add("display: a text in pieces to another program was refused: " +
+                                     std::to_string(m_outgoing.size()) + " under way");
+            return false;
+        }
+        const long size = long(bytes->size());
+        // A requestor that goes away takes its transfers with it.
+        XSelectInput(d, requestor, PropertyChangeMask | StructureNotifyMask);
         XChangeProperty(d, requestor, property, m_incr, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&size),
                         1);
         EventLog::Instance().Add("display: " + std::to_string(size) + " bytes of text to another program in pieces");
-        m_outgoing.push_back(std::make_unique<Outgoing>(Outgoing{requestor, property, target, {std::move(bytes), m_chunk}}));
+        m_outgoing.push_back(std::make_unique<Outgoing>(Outgoing{requestor, property, target, {bytes, m_chunk}}));
         return true;
     }
-    XChangeProperty(d, requestor, property, target, 8, PropModeReplace, reinterpret_cast<const unsigned char*>(bytes.data()),
-                    int(bytes.size()));
+    if (budget) {
+        if (bytes->size() > *budget)
+            return false;
+        *budget -= bytes->size();
+    }
+    XChangeProperty(d, requestor, property, target, 8, PropModeReplace, reinterpret_cast<const unsigned char*>(bytes->data()),
+                    int(bytes->size()));
     return true;
 }
 
@@ -268,16 +343,30 @@ bool X11Selections::OnPropertyNotify(const XPropertyEvent& event)
     if (o.pieces.Done()) {
         const Window requestor = o.requestor;
         m_outgoing.erase(found);
-        if (std::none_of(m_outgoing.begin(), m_outgoing.end(), [&](const auto& other) { return other->requestor == requestor; }))
-            XSelectInput(m_x.display, requestor, NoEventMask);
+        ForgetRequestor(requestor);
     }
     return false;
+}
+
+// Once no transfer to a requestor is left, the program no longer hears of its window.
+void X11Selections::ForgetRequestor(Window requestor)
+{
+    if (std::none_of(m_outgoing.begin(), m_outgoing.end(), [&](const auto& other) { return other->requestor == requestor; }))
+        XSelectInput(m_x.display, requestor, NoEventMask);
 }
 
 void X11Selections::DropStaleTransfers()
 {
     const auto now = Clock::now();
-    std::erase_if(m_outgoing, [&](const auto& o) { return now - o->lastStep > kStaleTransfer; });
+    std::vector<Window> dropped;
+    std::erase_if(m_outgoing, [&](const auto& o) {
+        if (now - o->lastStep <= kStaleTransfer)
+            return false;
+        dropped.push_back(o->requestor);
+        return true;
+    });
+    for (const Window requestor : dropped)
+        ForgetRequestor(requestor);
 }
 
 Time X11Selections::ServerTime()
@@ -302,6 +391,7 @@ Time X11Selections::Offer(Atom selection, std::string text)
         return CurrentTime;
     }
     m_owned[selection] = Owned{time, std::move(text)};
+    m_converted.clear();
     return time;
 }
 
@@ -312,6 +402,7 @@ void X11Selections::Withdraw(Atom selection)
         return;
     XSetSelectionOwner(m_x.display, selection, None, owned->second.since);
     m_owned.erase(owned);
+    m_converted.clear();
 }
 
 // ---- The clipboard ----------------------------------------------------------------------------
@@ -327,6 +418,7 @@ void X11Selections::ClipboardChanged()
         return;
     }
     m_owned[m_clipboard] = Owned{time, std::nullopt};
+    m_converted.clear();
     m_foreignOwner = 0;
     m_foreignOffersText.reset();
 }
@@ -347,31 +439,56 @@ std::optional<BOOL> X11Selections::ClipboardOffers(UINT format)
 
 void X11Selections::ClipboardWanted()
 {
-    if (m_x.Lost() || m_owned.count(m_clipboard) || (m_fixesEvent >= 0 && m_foreignFetched))
+    if (m_x.Lost() || m_owned.count(m_clipboard))
         return;
+    // Word of a new owner may still be on its way: the owner the server names decides whether
+    // what was fetched is still its text.
     const Window owner = XGetSelectionOwner(m_x.display, m_clipboard);
-    if (owner == m_window)
+    if (owner == m_window || (m_fixesEvent >= 0 && m_foreignFetched && owner == m_foreignOwner))
         return;
     const std::optional<std::string> text = owner != None ? Fetch(m_clipboard, m_x.lastTime) : std::nullopt;
     Clipboard::Instance().ReplaceFromOutside(text);
+    m_foreignOwner = owner;
     m_foreignFetched = true;
 }
 
 // ---- Requestor --------------------------------------------------------------------------------
 
-std::optional<std::string> X11Selections::ReadAnswer(Atom property, Atom& type)
+void X11Selections::WatchOwnerOf(Atom selection)
+{
+    if (m_fixesEvent < 0 || !m_ownerWatched.insert(selection).second)
+        return;
+    XFixesSelectSelectionInput(m_x.display, m_window, selection, kOwnerGoneMask);
+}
+
+// Any word of a change of the selection's owner, taken after its owner was asked: the owner
+// that was asked is gone (it ended, its window was destroyed, or another program took it).
+bool X11Selections::OwnerGone(const XEvent& event, Atom selection) const
+{
+    return m_fixesEvent >= 0 && event.type == m_fixesEvent &&
+           reinterpret_cast<const XFixesSelectionNotifyEvent&>(event).selection == selection;
+}
+
+// The property's 8-bit text, deleted once read; nothing when it cannot be read. A text longer
+// than `most` is not kept: `tooLarge` is set and the property deleted.
+std::optional<std::string> X11Selections::ReadAnswer(Atom property, Atom& type, std::size_t most, bool& tooLarge)
 {
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     type = None;
-    if (XGetWindowProperty(m_x.display, m_window, property, 0, 0x1FFFFFFF, True, AnyPropertyType, &type, &format, &count,
-                           &after, &data) != Success) {
+    tooLarge = false;
+    if (XGetWindowProperty(m_x.display, m_window, property, 0, long(most / 4 + 1), True, AnyPropertyType, &type, &format,
+                           &count, &after, &data) != Success) {
         return std::nullopt;
     }
     std::string bytes;
-    if (format == 8 && data)
+    if (format == 8 && data && (after > 0 || count > most)) {
+        tooLarge = true;
+        XDeleteProperty(m_x.display, m_window, property);
+    } else if (format == 8 && data) {
         bytes.assign(reinterpret_cast<const char*>(data), count);
+    }
     if (data)
         XFree(data);
     return bytes;
@@ -382,21 +499,55 @@ std::optional<std::string> X11Selections::Fetch(Atom selection, Time time)
     if (m_x.Lost())
         return std::nullopt;
     ::Display* d = m_x.display;
+    WatchOwnerOf(selection);
+    // The owner is asked for first; word of changes of owner that came before its answer is
+    // stale and taken now, so that any word after it means that this owner is gone.
+    if (XGetSelectionOwner(d, selection) == None)
+        return std::nullopt;
+    XEvent event;
+    const std::function<bool(const XEvent&)> changed = [&](const XEvent& e) { return OwnerGone(e, selection); };
+    Match changedOnly{&changed, nullptr};
+    const auto onlyMatch = [](::Display*, XEvent* e, XPointer a) -> Bool {
+        return (*reinterpret_cast<const Match*>(a)->match)(*e);
+    };
+    while (XCheckIfEvent(d, &event, onlyMatch, reinterpret_cast<XPointer>(&changedOnly)))
+        Handle(event);
+
+    // Each step waits for its answer at most kAnswerMilliseconds, and all of them together at
+    // most kFetchMilliseconds.
+    const auto until = Clock::now() + std::chrono::milliseconds(kFetchMilliseconds);
+    const auto step = [&](const std::function<bool(const XEvent&)>& answer, const char* silence) {
+        const int wait = LeftUntil(until, kAnswerMilliseconds);
+        const bool came = wait > 0 && WaitFor(event, [&](const XEvent& e) { return answer(e) || OwnerGone(e, selection); }, wait);
+        if (came && !answer(event)) {
+            Handle(event);
+            EventLog::Instance().Add("display: the owner of a selection went away before it answered");
+            return false;
+        }
+        if (!came)
+            EventLog::Instance().Add(MessageQueue::Instance().QuitPosted() ? "display: a wait for another program was given up"
+                                     : LeftUntil(until, 1) == 0
+                                         ? "display: a text from another program took longer than " +
+                                               std::to_string(kFetchMilliseconds / 1000) + " s and was given up"
+                                         : std::string(silence));
+        return came;
+    };
+    const auto refuseLarge = [] {
+        EventLog::Instance().Add("display: refused a text of more than " + std::to_string(kMostFetchedBytes >> 20) +
+                                 " MB from another program");
+        return std::nullopt;
+    };
     for (const Atom asked : m_textTypes) {
         XDeleteProperty(d, m_window, m_answer);
         XConvertSelection(d, selection, asked, m_answer, m_window, time);
-        XEvent event;
-        const bool answered = WaitFor(
-            event,
+        const bool answered = step(
             [&](const XEvent& e) {
                 return e.type == SelectionNotify && e.xselection.requestor == m_window &&
                        e.xselection.selection == selection && e.xselection.target == asked;
             },
-            kAnswerMilliseconds);
-        if (!answered) {
-            EventLog::Instance().Add("display: the owner of a selection did not answer");
+            "display: the owner of a selection did not answer");
+        if (!answered)
             return std::nullopt;
-        }
         if (event.xselection.property == None)
             continue;
         // Earlier word of the answer's property is stale now; what follows is the transfer's.
@@ -405,26 +556,30 @@ std::optional<std::string> X11Selections::Fetch(Atom selection, Time time)
             return e.type == PropertyNotify && e.xproperty.window == m_window && e.xproperty.atom == m_answer;
         };
         Match oldOnly{&old, nullptr};
-        while (XCheckIfEvent(d, &stale, [](::Display*, XEvent* e, XPointer a) -> Bool {
-                   return (*reinterpret_cast<const Match*>(a)->match)(*e);
-               }, reinterpret_cast<XPointer>(&oldOnly))) {
+        while (XCheckIfEvent(d, &stale, onlyMatch, reinterpret_cast<XPointer>(&oldOnly))) {
         }
         Atom type = None;
-        std::optional<std::string> bytes = ReadAnswer(m_answer, type);
+        bool tooLarge = false;
+        std::optional<std::string> bytes = ReadAnswer(m_answer, type, kMostFetchedBytes, tooLarge);
+        if (tooLarge)
+            return refuseLarge();
         if (bytes && type == m_incr) {
             // Reading the size deleted it, which starts the transfer: a piece at a time, each
             // deleted after reading, until an empty one.
             std::string all;
             for (;;) {
-                const bool more = WaitFor(
-                    event,
+                const bool more = step(
                     [&](const XEvent& e) {
                         return e.type == PropertyNotify && e.xproperty.window == m_window &&
                                e.xproperty.atom == m_answer && e.xproperty.state == PropertyNewValue;
                     },
-                    kAnswerMilliseconds);
+                    "display: a text in pieces from another program stopped");
+                if (!more)
+                    return std::nullopt;
                 Atom pieceType = None;
-                const auto piece = more ? ReadAnswer(m_answer, pieceType) : std::nullopt;
+                const auto piece = ReadAnswer(m_answer, pieceType, kMostFetchedBytes - all.size(), tooLarge);
+                if (tooLarge)
+                    return refuseLarge();
                 if (!piece) {
                     EventLog::Instance().Add("display: a text in pieces from another program stopped");
                     return std::nullopt;
@@ -451,7 +606,14 @@ bool X11Selections::WaitFor(XEvent& event, const std::function<bool(const XEvent
     ::Display* d = m_x.display;
     const auto until = Clock::now() + std::chrono::milliseconds(milliseconds);
     Match argument{&match, this};
-    while (!m_x.Lost()) {
+    ++m_waiting;
+    struct Done {
+        int& waiting;
+        ~Done() { --waiting; }
+    } done{m_waiting};
+    // The person may end the program while another program keeps it waiting (quit, a signal):
+    // the owner of that input posts WM_QUIT, and the wait gives up.
+    while (!m_x.Lost() && !MessageQueue::Instance().QuitPosted()) {
         if (XCheckIfEvent(d, &event, &MatchOrOwn, reinterpret_cast<XPointer>(&argument))) {
             if (match(event))
                 return true;
@@ -466,8 +628,22 @@ bool X11Selections::WaitFor(XEvent& event, const std::function<bool(const XEvent
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
         if (left <= 0)
             return false;
-        pollfd wait{ConnectionNumber(d), POLLIN, 0};
-        poll(&wait, 1, int(left));
+        std::vector<pollfd> waits{{ConnectionNumber(d), POLLIN, 0}};
+        if (m_watched)
+            for (const auto& watched : *m_watched)
+                waits.push_back({watched.first, POLLIN, 0});
+        if (poll(waits.data(), waits.size(), int(left)) <= 0)
+            continue;
+        for (std::size_t i = 1; i < waits.size(); ++i) {
+            if (!(waits[i].revents & (POLLIN | POLLHUP | POLLERR)) || !m_watched)
+                continue;
+            const auto found = m_watched->find(waits[i].fd);
+            if (found == m_watched->end())
+                continue;
+            const std::function<void()> ready = found->second;
+            m_served.insert(waits[i].fd);
+            ready();
+        }
     }
     return false;
 }

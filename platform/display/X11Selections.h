@@ -6,13 +6,21 @@
 // is what it offers; while another program holds it, reading the window system's clipboard reads
 // that program's text, and whether text is there follows what that program offers (XFIXES tells
 // of every change of owner).
+//
+// Other programs are not trusted to keep to the rules. A text from another program is given up
+// when it takes longer than kFetchMilliseconds in all or grows past kMostFetchedBytes, and at
+// once when its owner goes away; the program's own text is converted once per change and shared
+// by the transfers, which are capped per requestor and in all; and a request names another
+// client's window or is refused, so that no window of the program's own has its events changed.
 #pragma once
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../win/WinTypes.h"
@@ -24,6 +32,14 @@ namespace platform {
 
 class X11Selections {
 public:
+    // The bounds of exchanges with other programs.
+    static constexpr int kFetchMilliseconds = 10000;
+    static constexpr std::size_t kMostFetchedBytes = std::size_t(64) << 20;
+    static constexpr std::size_t kMostTransfersPerRequestor = 4;
+    static constexpr std::size_t kMostTransfers = 16;
+    static constexpr std::size_t kMostMultiplePairs = 64;
+    static constexpr std::size_t kMostMultipleBytes = std::size_t(1) << 20;
+
     explicit X11Selections(X11Connection& connection);
     ~X11Selections();
     X11Selections(const X11Selections&) = delete;
@@ -59,8 +75,18 @@ public:
     // The server's time now (a property change on the own window tells it).
     Time ServerTime();
     // Waits for an event that `match` picks, at most `milliseconds`, leaving other events queued
-    // in their order; while it waits the selections' own events are handled.
+    // in their order; while it waits the selections' own events are handled, and the other
+    // input the display watches is served (its owner is told that the display waits, by
+    // Waiting). A WM_QUIT posted meanwhile gives the wait up.
     bool WaitFor(XEvent& event, const std::function<bool(const XEvent&)>& match, int milliseconds);
+    // The descriptors the display watches beside the X connection, with what runs when one can
+    // be read; the map is the display's and outlives this.
+    void WatchAlso(const std::map<int, std::function<void()>>* watched) { m_watched = watched; }
+    // Whether a wait for another program runs.
+    bool Waiting() const { return m_waiting > 0; }
+    // The watched descriptors served during the waits since the last call: what their owners
+    // kept for later is due once no wait runs.
+    std::set<int> TakeServed() { return std::exchange(m_served, {}); }
 
     // The atoms of the text types, in the order they are asked for.
     const std::vector<Atom>& TextTypes() const { return m_textTypes; }
@@ -70,11 +96,18 @@ private:
     struct Outgoing;
 
     bool OnRequest(const XSelectionRequestEvent& request);
-    bool Convert(Window requestor, Atom selection, Atom target, Atom property);
+    // Converts a target into a property of the requestor's; `budget`, when given, is what may
+    // still be written at once and is spent by what is.
+    bool Convert(Window requestor, Atom selection, Atom target, Atom property, std::size_t* budget = nullptr);
+    bool MayWriteTo(Window requestor);
+    std::shared_ptr<const std::string> Converted(Atom selection, TextEncoding encoding);
     bool OnPropertyNotify(const XPropertyEvent& event);
+    void ForgetRequestor(Window requestor);
+    void WatchOwnerOf(Atom selection);
+    bool OwnerGone(const XEvent& event, Atom selection) const;
     void OnOwnerChanged(Window owner, Time time);
     void AskTargets(Time time);
-    std::optional<std::string> ReadAnswer(Atom property, Atom& type);
+    std::optional<std::string> ReadAnswer(Atom property, Atom& type, std::size_t most, bool& tooLarge);
     std::optional<std::string> OwnText(Atom selection) const;
     void DropStaleTransfers();
 
@@ -94,6 +127,13 @@ private:
     };
     std::map<Atom, Owned> m_owned;
     std::vector<std::unique_ptr<Outgoing>> m_outgoing;
+    // The program's own texts as converted for others, until the next change of what it offers.
+    std::map<std::pair<Atom, TextEncoding>, std::shared_ptr<const std::string>> m_converted;
+    // The selections whose changes of owner XFIXES tells of.
+    std::set<Atom> m_ownerWatched;
+    const std::map<int, std::function<void()>>* m_watched = nullptr;
+    int m_waiting = 0;
+    std::set<int> m_served;
 
     // Another program's CLIPBOARD: who holds it, whether it offers text, and whether the window
     // system's clipboard already holds what it offers.

@@ -39,6 +39,10 @@ public:
     // waits, modal loops included, `ready` runs when the descriptor can be read. An empty
     // function stops watching it.
     virtual void Watch(int descriptor, std::function<void()> ready) = 0;
+    // Whether the display waits for another program's answer inside a call (a paste, a drop):
+    // input that `ready` reads meanwhile is to be kept for later, not run inside that call,
+    // and a WM_QUIT posted gives the wait up.
+    virtual BOOL WaitsForOtherProgram() const { return FALSE; }
     // A drag on a window's caption (HTCAPTION) or sizing border (HTLEFT and the others) began at
     // a screen point. TRUE when the display took the move or resize over (a window manager does
     // it, and the window hears of its new place from the display); FALSE leaves it to the window

@@ -22,6 +22,8 @@ public:
     void RemoveTimerMessages(HWND hwnd, UINT_PTR id);
     void RemoveWindowMessages(HWND hwnd);
     void PostQuit(int exitCode);
+    // A WM_QUIT waits to be taken: the loops that wait give up.
+    BOOL QuitPosted() const { return m_quit; }
 
     BOOL Peek(MSG& msg, HWND filter, UINT filterMin, UINT filterMax, UINT removeFlags);
 

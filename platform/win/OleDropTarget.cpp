@@ -23,6 +23,28 @@ std::map<HWND, COleDropTarget*>& Registered()
     return targets;
 }
 
+// A target is asked only while it is registered for a window that still exists and takes input:
+// the window and those it sits in are enabled (a modal dialog disables the windows it stands
+// before). A window destroyed during a drag takes its target with it, and the drag forgets both.
+bool Stands(HWND hwnd, COleDropTarget* target)
+{
+    const auto found = Registered().find(hwnd);
+    return target && found != Registered().end() && found->second == target && ::IsWindow(hwnd);
+}
+
+bool Enabled(HWND hwnd)
+{
+    for (HWND h = hwnd; h; h = ::GetParent(h)) {
+        if (!::IsWindowEnabled(h))
+            return false;
+        if (!(GetWindowLongPtr(h, GWL_STYLE) & WS_CHILD))
+            break;
+    }
+    return true;
+}
+
+bool Takes(HWND hwnd, COleDropTarget* target) { return Stands(hwnd, target) && Enabled(hwnd); }
+
 BOOL IsPointerMessage(UINT message)
 {
     return (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || (message >= WM_NCMOUSEMOVE && message <= WM_NCMBUTTONDBLCLK);
@@ -37,8 +59,14 @@ public:
     // there would take.
     DROPEFFECT MoveTo(CPoint screen, DWORD keyState)
     {
+        Forget();
         HWND registered = nullptr;
-        COleDropTarget* target = DropTargetAt(WindowFromPoint(screen), &registered);
+        const HWND under = WindowFromPoint(screen);
+        COleDropTarget* target = DropTargetAt(under, &registered);
+        if (!Enabled(under) || !Takes(registered, target)) {
+            target = nullptr;
+            registered = nullptr;
+        }
         if (registered != m_over) {
             Leave();
             m_over = registered;
@@ -57,6 +85,7 @@ public:
     // The button came up: the target under the pointer takes the data, if it would.
     DROPEFFECT Drop(CPoint screen)
     {
+        Forget();
         if (!m_target || m_effect == DROPEFFECT_NONE) {
             Leave();
             return DROPEFFECT_NONE;
@@ -70,6 +99,7 @@ public:
 
     void Leave()
     {
+        Forget();
         if (m_target)
             m_target->OnDragLeave(Window());
         m_target = nullptr;
@@ -78,6 +108,19 @@ public:
     }
 
 private:
+    // The target over which the pointer was no longer takes drops: a disabled one is told that
+    // the drag left; one whose window is gone (and the target with it, maybe) is not asked again.
+    void Forget()
+    {
+        if (m_target && !Takes(m_over, m_target)) {
+            if (Stands(m_over, m_target))
+                m_target->OnDragLeave(Window());
+            m_target = nullptr;
+            m_over = nullptr;
+            m_effect = DROPEFFECT_NONE;
+        }
+    }
+
     DROPEFFECT Filter(DROPEFFECT effect) const { return effect & (m_allowed | DROPEFFECT_SCROLL) & ~DROPEFFECT_SCROLL; }
     CWnd* Window() const { return CWnd::FromHandle(m_over); }
     CPoint ClientPoint(CPoint screen) const

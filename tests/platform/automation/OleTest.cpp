@@ -3,6 +3,7 @@
 #include "tests/platform/win/WindowTestSupport.h"
 
 #include <cstring>
+#include <memory>
 
 #include "platform/automation/Automation.h"
 #include "platform/win/CmdUI.h"
@@ -272,6 +273,54 @@ TEST_F(OleTest, ADragFromAnotherProgramGoesStepByStep)
     EXPECT_EQ(leftTarget.calls, (std::vector<std::string>{"left enter", "left leave"}));
     EXPECT_EQ(rightTarget.calls, (std::vector<std::string>{"right enter", "right leave", "right enter", "right drop 2 at 60,60"}));
     EXPECT_EQ(rightTarget.dropped, "dropped late");
+}
+
+// A window destroyed while another program's drag is over it takes its target with it: whatever
+// the drag does next (a move, a drop, leaving, or only ending) asks nobody, and the freed target
+// is never read.
+TEST_F(OleTest, ADragFromAnotherProgramForgetsATargetWhoseWindowIsGone)
+{
+    for (const std::string next : {"move", "drop", "leave", "end"}) {
+        SCOPED_TRACE(next);
+        Recorder middle{"middle"};
+        MakeChild(middle, top, CRect(120, 10, 180, 90), 10);
+        auto target = std::make_unique<Target>("middle");
+        ASSERT_TRUE(target->Register(&middle));
+        {
+            platform::DragFromOutside drag(DROPEFFECT_COPY | DROPEFFECT_MOVE);
+            ASSERT_EQ(drag.MoveTo(CPoint(150, 50), 0), DROPEFFECT(DROPEFFECT_MOVE));
+            middle.DestroyWindow();
+            target.reset();
+            if (next == "move")
+                EXPECT_EQ(drag.MoveTo(CPoint(150, 50), 0), DROPEFFECT(DROPEFFECT_MOVE)) << "the target beneath answers";
+            else if (next == "drop")
+                EXPECT_EQ(drag.Drop(CPoint(150, 50), "late"), DROPEFFECT(DROPEFFECT_NONE));
+            else if (next == "leave")
+                drag.Leave();
+        }
+        EXPECT_EQ(leftTarget.dropped, "");
+    }
+}
+
+// While a modal dialog disables the windows behind it, drops there are refused as clicks are: a
+// drag over them finds no target, and a target the drag was over when its window was disabled
+// is told that the drag left and gets no drop.
+TEST_F(OleTest, ADropOnADisabledWindowIsRefused)
+{
+    platform::DragFromOutside before(DROPEFFECT_COPY | DROPEFFECT_MOVE);
+    ASSERT_EQ(before.MoveTo(CPoint(150, 50), 0), DROPEFFECT(DROPEFFECT_MOVE));
+    top.EnableWindow(FALSE);
+    EXPECT_EQ(before.Drop(CPoint(150, 50), "behind the dialog"), DROPEFFECT(DROPEFFECT_NONE));
+    EXPECT_EQ(leftTarget.calls, (std::vector<std::string>{"left enter", "left leave"}));
+
+    platform::DragFromOutside during(DROPEFFECT_COPY | DROPEFFECT_MOVE);
+    EXPECT_EQ(during.MoveTo(CPoint(250, 50), 0), DROPEFFECT(DROPEFFECT_NONE));
+    EXPECT_EQ(during.Drop(CPoint(250, 50), "behind the dialog"), DROPEFFECT(DROPEFFECT_NONE));
+    EXPECT_TRUE(rightTarget.calls.empty());
+    EXPECT_EQ(leftTarget.dropped + rightTarget.dropped, "");
+
+    top.EnableWindow(TRUE);
+    EXPECT_EQ(during.MoveTo(CPoint(250, 50), 0), DROPEFFECT(DROPEFFECT_MOVE)) << "enabled again, it takes drops";
 }
 
 TEST(CommandEnabling, HandlersAnswerAndAQuestionNobodyAnswersDisables)

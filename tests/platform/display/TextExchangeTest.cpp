@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,21 @@ TEST(TextExchange, IncrementalTextComesInPiecesAndEndsWithAnEmptyOne)
     EXPECT_EQ(PropertyChunkSize(4194303), 262144u); // BIG-REQUESTS allow far more than is sent at once
     EXPECT_EQ(PropertyChunkSize(4096), 4096u * 4 - 1024);
     EXPECT_EQ(PropertyChunkSize(100), 4096u);
+}
+
+// Transfers of one text to several programs share its bytes and go each at its own pace.
+TEST(TextExchange, TransfersOfOneTextShareItAndGoEachAtItsPace)
+{
+    const auto text = std::make_shared<const std::string>(10000, 'z');
+    IncrementalText first(text, 4096), second(text, 4096);
+    EXPECT_EQ(text.use_count(), 3) << "no copy of the text";
+    EXPECT_EQ(first.Next().size(), 4096u);
+    EXPECT_EQ(first.Next().size(), 4096u);
+    EXPECT_EQ(second.Next().size(), 4096u);
+    EXPECT_EQ(first.Next().size(), 1808u);
+    EXPECT_EQ(second.Next().data(), text->data() + 4096);
+    EXPECT_EQ(first.Size(), 10000u);
+    EXPECT_EQ(IncrementalText(std::shared_ptr<const std::string>(), 4096).Next().size(), 0u) << "no text is an empty one";
 }
 
 TEST(TextExchange, XdndMessagesCarryTheirFieldsWhereOtherProgramsLookForThem)
