@@ -8,14 +8,17 @@
 // what each option does.
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "HomeFiles.h"
 #include "Host.h"
 #include "ProgramOptions.h"
 #include "Session.h"
@@ -69,6 +72,12 @@ int main(int argc, char** argv)
     // The display comes first, so that every window, the main frame's included, shows on it.
     std::unique_ptr<platform::X11Display> display;
     if (displayName) {
+        const char* environmentDisplay = std::getenv("DISPLAY");
+        if (displayName->empty() && (!environmentDisplay || !*environmentDisplay)) {
+            std::cerr << "refhost: cannot open the X display: DISPLAY is unset; name the display (--display=:0) or set "
+                         "DISPLAY\n";
+            return 2;
+        }
         std::string problem;
         display = platform::X11Display::Open(*displayName, &problem);
         if (!display) {
@@ -76,6 +85,16 @@ int main(int argc, char** argv)
             return 2;
         }
         platform::SetDisplayBackend(display.get());
+    }
+    // A script's home files are in place before the plug-ins start and read them.
+    auto placedHomeFiles = std::make_shared<std::set<int>>();
+    if (!script.empty()) {
+        refhost::PlacedHomeFiles placed = refhost::PlaceHomeFiles(script, options.home);
+        if (placed.problem) {
+            std::cerr << "refhost: " << scriptShown << ':' << *placed.problem << '\n';
+            return 2;
+        }
+        *placedHomeFiles = std::move(placed.lines);
     }
     refhost::Host host(std::cout, std::cerr);
     if (auto problem = host.Start(options)) {
@@ -92,12 +111,14 @@ int main(int argc, char** argv)
     refhost::AddProjectionCommand(session);
     refhost::AddGridCommands(session);
     refhost::AddDisplayCommands(session, display.get());
+    refhost::AddHomeFilesCommand(session, placedHomeFiles);
     refhost::Signals::Install();
     if (display)
         session.BeginLive(*display, STDIN_FILENO, isatty(STDIN_FILENO));
     int status = 0;
     if (!script.empty())
         status = session.Run(file, scriptShown, false);
+    placedHomeFiles->clear();
     if (display && status == 0 && !session.Ending())
         status = session.RunLive(*display, STDIN_FILENO, isatty(STDIN_FILENO));
     else if (script.empty())
