@@ -160,8 +160,10 @@ if command -v dpkg-deb >/dev/null; then
       echo "not run by root: the package is not installed with dpkg"
     fi
     # lintian, where it is installed (the continuous integration installs it), finds no error and
-    # no warning.
-    if command -v lintian >/dev/null; then
+    # no warning in a package of the build a distribution makes (not the sanitizers' one).
+    if grep -q '^SANITIZE:BOOL=ON$' "$build/CMakeCache.txt"; then
+      echo "a build with the sanitizers: the package is not checked with lintian"
+    elif command -v lintian >/dev/null; then
       lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || fail "lintian: $(cat "$work/lintian.log")"
     else
       echo "no lintian: the package is not checked"
