@@ -113,6 +113,7 @@ int main(int argc, char** argv)
     refhost::AddGameCommands(session);
     refhost::AddPluginCommands(session);
     refhost::AddWindowCommands(session);
+    refhost::AddMenuCommands(session);
     refhost::AddAutomationCommands(session);
     refhost::AddProjectionCommand(session);
     refhost::AddGridCommands(session);

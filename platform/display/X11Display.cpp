@@ -264,6 +264,8 @@ BOOL X11Display::BeginFrameDrag(HWND hwnd, int hit, CPoint screenPoint)
 
 void X11Display::CursorChanged(HCURSOR cursor) { m_state->topLevels->CursorChanged(cursor); }
 
+void X11Display::MenuShown(HWND popup) { m_state->topLevels->MenuShown(popup); }
+
 void X11Display::ClipboardChanged() { m_state->selections->ClipboardChanged(); }
 void X11Display::ClipboardWanted(UINT) { m_state->selections->ClipboardWanted(); }
 std::optional<BOOL> X11Display::ClipboardOffers(UINT format) { return m_state->selections->ClipboardOffers(format); }

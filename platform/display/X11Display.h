@@ -37,6 +37,7 @@ public:
     void Watch(int descriptor, std::function<void()> ready) override;
     BOOL BeginFrameDrag(HWND hwnd, int hit, CPoint screenPoint) override;
     void CursorChanged(HCURSOR cursor) override;
+    void MenuShown(HWND popup) override;
 
     // Text exchanged with other programs: the clipboard and drag and drop.
     void ClipboardChanged() override;

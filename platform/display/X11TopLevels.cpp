@@ -148,12 +148,15 @@ void X11TopLevels::Create(HWND hwnd, Shown& s)
 }
 
 // A popup of our own still tells a desktop (a compositor, say) what it is: the title tip a
-// tooltip, a combo box's list the list of a combo box.
+// tooltip, a combo box's list the list of a combo box, a menu's popup a menu.
 void X11TopLevels::DescribePopup(HWND hwnd, const Shown& s)
 {
     char className[64] = {};
     GetClassName(hwnd, className, sizeof className);
-    const Atom type = std::string(className) == "ComboLBox" ? m_x.atoms.netWmWindowTypeCombo : m_x.atoms.netWmWindowTypeTooltip;
+    const std::string windowClass(className);
+    const Atom type = windowClass == "ComboLBox" ? m_x.atoms.netWmWindowTypeCombo
+                      : windowClass == "#32768"  ? m_x.atoms.netWmWindowTypePopupMenu
+                                                 : m_x.atoms.netWmWindowTypeTooltip;
     XChangeProperty(m_x.display, s.window, m_x.atoms.netWmWindowType, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&type), 1);
     auto [name, classHintName] = ClassNames();
@@ -497,6 +500,31 @@ Cursor X11TopLevels::CursorOf(HCURSOR cursor)
     if (!made)
         made = XCreateFontCursor(m_x.display, FontCursorOf(CursorName(cursor)));
     return made;
+}
+
+void X11TopLevels::MenuShown(HWND popup)
+{
+    if (m_x.Lost())
+        return;
+    if (!popup) {
+        XUngrabPointer(m_x.display, CurrentTime);
+        XFlush(m_x.display);
+        return;
+    }
+    // The popup is put on the server first; the pointer is then the menu's, events over our own
+    // windows still reported as theirs, and a press anywhere else reported to the window that
+    // owns the menu, which closes it. The owner holds the grab, as submenus come and go.
+    Sync();
+    Window window = XWindowOf(GetParent(popup));
+    if (!window)
+        window = XWindowOf(popup);
+    if (!window)
+        return;
+    const int grabbed = XGrabPointer(m_x.display, window, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                                     GrabModeAsync, GrabModeAsync, None, CursorOf(m_cursor), CurrentTime);
+    if (grabbed != GrabSuccess)
+        EventLog::Instance().Add("display: the menu could not take the pointer (" + std::to_string(grabbed) + ")");
+    XFlush(m_x.display);
 }
 
 void X11TopLevels::CursorChanged(HCURSOR cursor)

@@ -21,6 +21,7 @@
 #define ID_WINDOW_NEW 0xE130
 #define ID_WINDOW_CASCADE 0xE132
 #define ID_WINDOW_TILE_HORZ 0xE133
+#define ID_APP_ABOUT 0xE140
 #define ID_APP_EXIT 0xE141
 // The Apply button of a property sheet, beside OK (IDOK) and Cancel (IDCANCEL).
 #define ID_APPLY_NOW 0x3021

@@ -113,6 +113,11 @@ HWND CreateWindowFor(CREATESTRUCT& cs, CWnd* object, BOOL* attached)
 
 static void ForgetWindow(HWND hwnd)
 {
+    // A window's menu bar goes with it.
+    if (WindowRecord* record = FindWindowRecord(hwnd); record && record->menu)
+        DestroyMenu(record->menu);
+    if (WindowRecord* record = FindWindowRecord(hwnd); record && record->systemMenu)
+        DestroyMenu(record->systemMenu);
     TimerTable::Instance().KillAll(hwnd);
     MessageQueue::Instance().RemoveWindowMessages(hwnd);
     Clipboard::Instance().WindowDestroyed(hwnd);
