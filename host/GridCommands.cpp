@@ -3,6 +3,8 @@
 // asked first whether it is enabled), the clipboard, and the clock that printed pages carry.
 #include <ctime>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "Host.h"
 #include "PrintedPages.h"
@@ -128,6 +130,24 @@ Result menuCommand(Host& host, UINT id, const char* name)
     return std::nullopt;
 }
 
+// "3 pages to /home/me/x-1.png ... /home/me/x-3.png and /home/me/x.pdf": the whole paths, as the
+// host folder is not where the user started refhost and may be one the user never opens.
+std::string printedFiles(const PrintedPages& pages)
+{
+    const std::vector<std::string>& files = pages.Files();
+    const size_t count = size_t(pages.Count());
+    if (count == 0 || files.size() < count)
+        return "no pages";
+    std::string text = (count == 1 ? std::string("1 page") : std::to_string(count) + " pages") + " to " + files[0];
+    if (count == 2)
+        text += (files.size() > count ? ", " : " and ") + files[1];
+    else if (count > 2)
+        text += " ... " + files[count - 1];
+    if (files.size() > count)
+        text += " and " + files[count];
+    return text;
+}
+
 // The files are written in the host folder, as screenshots are.
 Result print(Host& host, const CommandLine& c)
 {
@@ -146,8 +166,7 @@ Result print(Host& host, const CommandLine& c)
     spooler.Take();
     if (auto problem = pages.Finish())
         return problem;
-    host.Out() << "host: printed " << pages.Count() << " page(s) to " << c.words[0] << "-N.png"
-               << (PrintedPages::CanWritePdf() ? " and " + c.words[0] + ".pdf" : std::string()) << '\n';
+    host.Out() << "host: printed " << printedFiles(pages) << '\n';
     return std::nullopt;
 }
 

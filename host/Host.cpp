@@ -106,7 +106,8 @@ std::optional<std::string> Host::Start(const Options& options)
     if (!options.pluginFolder.empty()) {
         folders = {options.pluginFolder};
     } else {
-        folders = {"PLUGINS"};
+        // By its whole path, so that what is told of its files names them where the user finds them.
+        folders = {fs::absolute("PLUGINS", error).string()};
         if (!options.installedPluginFolder.empty() && fs::is_directory(options.installedPluginFolder, error))
             folders.push_back(options.installedPluginFolder);
     }

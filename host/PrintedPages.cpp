@@ -1,6 +1,7 @@
 #include "PrintedPages.h"
 
 #include <ctime>
+#include <filesystem>
 
 #include "platform/core/Clock.h"
 #include "platform/gdi/Png.h"
@@ -11,6 +12,19 @@
 #endif
 
 namespace refhost {
+
+namespace {
+
+// A file's path as the user finds it: relative paths are taken from the host folder, which
+// refhost works in.
+std::string absolutePath(const std::string& file)
+{
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::absolute(file, error);
+    return error ? file : path.lexically_normal().string();
+}
+
+} // namespace
 
 #if defined(REFHOST_WITH_CAIRO)
 
@@ -41,8 +55,10 @@ void PrintedPages::Add(unsigned number, const platform::Surface& page)
 {
     ++m_count;
     const std::string png = m_stem + "-" + std::to_string(number) + ".png";
-    if (!platform::WritePng(page, png.c_str()) && !m_problem)
-        m_problem = "cannot write " + png;
+    if (platform::WritePng(page, png.c_str()))
+        m_files.push_back(absolutePath(png));
+    else if (!m_problem)
+        m_problem = "cannot write " + absolutePath(png);
 #if defined(REFHOST_WITH_CAIRO)
     // A page is its pixels at the printer's resolution, in points.
     const double scale = 72.0 / m_dpi;
@@ -76,8 +92,10 @@ std::optional<std::string> PrintedPages::Finish()
 #if defined(REFHOST_WITH_CAIRO)
     if (m_pdf && m_pdf->document) {
         cairo_surface_finish(m_pdf->document);
-        if (cairo_surface_status(m_pdf->document) != CAIRO_STATUS_SUCCESS && !m_problem)
-            m_problem = "cannot write " + m_stem + ".pdf";
+        if (cairo_surface_status(m_pdf->document) == CAIRO_STATUS_SUCCESS)
+            m_files.push_back(absolutePath(m_stem + ".pdf"));
+        else if (!m_problem)
+            m_problem = "cannot write " + absolutePath(m_stem + ".pdf");
     }
 #endif
     return m_problem;

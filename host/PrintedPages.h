@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/Surface.h"
 
@@ -23,6 +24,8 @@ public:
     // Ends the PDF document; the first problem met on the way, if any.
     std::optional<std::string> Finish();
     int Count() const { return m_count; }
+    // The files written, each as an absolute path: the pages' PNG files in order, then the PDF.
+    const std::vector<std::string>& Files() const { return m_files; }
 
     // Whether this build can write PDF documents at all.
     static bool CanWritePdf();
@@ -33,6 +36,7 @@ private:
     int m_dpi;
     int m_count = 0;
     std::optional<std::string> m_problem;
+    std::vector<std::string> m_files;
     std::unique_ptr<Pdf> m_pdf;
 };
 

@@ -184,7 +184,8 @@ std::string HelpText()
            "An error in a script, or in commands piped or redirected to refhost, ends the session with\n"
            "status 1; typed at a terminal, it is reported and the session goes on. refhost ends with\n"
            "status 2 when it cannot start: a bad option, a missing script or plug-in folder, a\n"
-           "settings file it cannot read.\n";
+           "settings file it cannot read, an X display it cannot open; and with status 3 when the\n"
+           "X display goes away during the session.\n";
 }
 
 std::string VersionText() { return std::string("refhost ") + REFHOST_VERSION; }

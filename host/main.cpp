@@ -12,11 +12,13 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "HomeFiles.h"
 #include "Host.h"
 #include "ProgramOptions.h"
 #include "Session.h"
@@ -80,6 +82,12 @@ int main(int argc, char** argv)
     // Screen readers are served beside the display, from the same wait.
     std::unique_ptr<platform::access::AccessibleDisplay> accessible;
     if (displayName) {
+        const char* environmentDisplay = std::getenv("DISPLAY");
+        if (displayName->empty() && (!environmentDisplay || !*environmentDisplay)) {
+            std::cerr << "refhost: cannot open the X display: DISPLAY is unset; name the display (--display=:0) or set "
+                         "DISPLAY\n";
+            return 2;
+        }
         std::string problem;
         display = platform::X11Display::Open(*displayName, &problem, scale);
         if (!display) {
@@ -90,6 +98,16 @@ int main(int argc, char** argv)
                                                : platform::access::AccessModeFrom(std::getenv("REFHOST_ACCESSIBILITY"));
         accessible = std::make_unique<platform::access::AccessibleDisplay>(*display, mode);
         platform::SetDisplayBackend(accessible.get());
+    }
+    // A script's home files are in place before the plug-ins start and read them.
+    auto placedHomeFiles = std::make_shared<std::set<int>>();
+    if (!script.empty()) {
+        refhost::PlacedHomeFiles placed = refhost::PlaceHomeFiles(script, options.home);
+        if (placed.problem) {
+            std::cerr << "refhost: " << scriptShown << ':' << *placed.problem << '\n';
+            return 2;
+        }
+        *placedHomeFiles = std::move(placed.lines);
     }
     refhost::Host host(std::cout, std::cerr);
     if (auto problem = host.Start(options)) {
@@ -108,12 +126,14 @@ int main(int argc, char** argv)
     refhost::AddProjectionCommand(session);
     refhost::AddGridCommands(session);
     refhost::AddDisplayCommands(session, display.get());
+    refhost::AddHomeFilesCommand(session, placedHomeFiles);
     refhost::Signals::Install();
     if (display)
         session.BeginLive(*accessible, STDIN_FILENO, isatty(STDIN_FILENO));
     int status = 0;
     if (!script.empty())
         status = session.Run(file, scriptShown, false);
+    placedHomeFiles->clear();
     if (display && status == 0 && !session.Ending())
         status = session.RunLive(*accessible, STDIN_FILENO, isatty(STDIN_FILENO));
     else if (script.empty())

@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <malloc.h>
 #include <memory>
@@ -92,7 +93,11 @@ struct Fixture {
         loaded.Load(pactFile.c_str());
         bytes = ReadAll(pactFile);
     }
-    ~Fixture() { std::system(("rm -rf " + folder).c_str()); }
+    ~Fixture()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
     std::string Out(const char* name) const { return folder + "/" + name; }
 };
 

@@ -42,6 +42,8 @@ for option in --home --plugins --trace --display --scale --help --version; do
 done
 grep -q 'XDG_DATA_HOME' <<<"$out" || fail "--help does not name the default home"
 grep -q 'ends the session' <<<"$out" || fail "--help does not tell the error rule"
+tr '\n' ' ' <<<"$out" | grep -q 'an X display it cannot open; and with status 3 when the X display goes away' ||
+  fail "--help does not tell the exit statuses 2 and 3 of the display"
 
 run "$refhost" --version
 expect "--version status" 0 "$status"
@@ -85,6 +87,13 @@ done <<'CASES'
 --display localhost:173.0|localhost:173.0
 --display|:174
 CASES
+# A bare --display without DISPLAY (unset or empty) says that DISPLAY is unset.
+unset_display="refhost: cannot open the X display: DISPLAY is unset; name the display (--display=:0) or set DISPLAY"
+run env -u DISPLAY "$refhost" --home "$work/display-home" --display
+expect "--display, DISPLAY unset: status" 2 "$status"
+expect "--display, DISPLAY unset: errors" "$unset_display" "$err"
+run env DISPLAY= "$refhost" --home "$work/display-home" --display
+expect "--display, DISPLAY empty: errors" "$unset_display" "$err"
 # A word after --display that is no display name is the script.
 run "$refhost" --home "$work/display-home" --display no-such.script
 expect "--display SCRIPT" "refhost: no-such.script: cannot open the script" "$err"

@@ -14,6 +14,10 @@ if(EXISTS ${SCENARIO}/home)
   file(COPY ${SCENARIO}/home/ DESTINATION ${WORK})
 endif()
 
+# Messages that name a file of the host folder name it by its whole path, which differs from one
+# machine to the next; the expected files write that folder as <home>.
+file(REAL_PATH ${WORK} real_work)
+
 set(failures "")
 foreach(step RANGE 1 20)
   if(NOT EXISTS ${SCENARIO}/${step}.script)
@@ -23,6 +27,10 @@ foreach(step RANGE 1 20)
     COMMAND ${REFHOST} --home ${WORK} --plugins ${PLUGINS} ${step}.script
     WORKING_DIRECTORY ${SCENARIO}
     OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
+  foreach(stream out err)
+    string(REPLACE "${real_work}/" "<home>/" ${stream} "${${stream}}")
+    string(REPLACE "${WORK}/" "<home>/" ${stream} "${${stream}}")
+  endforeach()
   set(expected_status 0)
   if(EXISTS ${SCENARIO}/${step}.status)
     file(STRINGS ${SCENARIO}/${step}.status expected_status LIMIT_COUNT 1)

@@ -229,6 +229,22 @@ TEST_F(HostTest, FilesThatAreNoWholePluginAreToldAndTheOthersLoad)
     EXPECT_EQ(lines[5], p + "libJunk.so: not a plug-in: it is not a shared library: it has no ELF header");
 }
 
+// A file of the home's PLUGINS that is no plug-in is named by its whole path, also when the home
+// was named from the folder refhost started in: refhost has entered the home by the time it tells.
+TEST_F(HostTest, AFileOfTheHomesPluginsIsNamedByItsWholePath)
+{
+    std::ofstream(m_home / "PLUGINS" / "libJunk.so", std::ios::binary) << "no library at all";
+    fs::current_path(m_home.parent_path());
+    m_options.home = m_home.filename().string();
+    {
+        refhost::Host host(m_out, m_err);
+        ASSERT_FALSE(host.Start(m_options));
+        host.Stop();
+    }
+    EXPECT_EQ(m_err.str(), "refhost: " + (fs::canonical(m_home) / "PLUGINS" / "libJunk.so").string() +
+                               ": not a plug-in: it is not a shared library: it has no ELF header\n");
+}
+
 // A folder the user may not read, or may list but not enter, as a user without privileges meets
 // it (a test run by root takes such a user's place in a child process).
 TEST_F(HostTest, FoldersTheUserMayNotReadAreToldAsSuch)
