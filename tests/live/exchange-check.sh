@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Text exchanged with other programs on a bare X server: the clipboard with xclip (ASCII,
 # Cyrillic, a text of more than 1 MB each way, Paste enabled as the X clipboard holds text or
-# not), typed Cyrillic and accented letters through the input method (xdotool type, a dead key),
+# not), typed Cyrillic and accented letters through the input method (keys of those letters, a
+# dead key),
 # and drag and drop with dnd_peer, a small XDND program of the tests, in both directions. The
 # windows: the projection, the Sign treaty dialog and Cellpad, a test plug-in's table in which
 # cells can be selected.
@@ -11,6 +12,8 @@ mkdir -p "$work/plugins"
 ln -s "$build"/PLUGINS/*.so "$build"/live-plugins/libCellpad.so "$work/plugins/"
 live_refhost "$work/home" --plugins "$work/plugins"
 peer=$build/bin/dnd_peer
+# Letters a US keyboard lacks are pressed by key_presser, which never takes a key away again.
+keys=$build/bin/key_presser
 utf8() { iconv -f cp1251 -t utf-8; }
 click() { xdotool mousemove "$1" "$2" click 1; }
 # clip_is TEXT: the X clipboard holds TEXT (UTF-8), as another program reads it.
@@ -96,9 +99,9 @@ wait_for 10 clip_is "other" || fail "xclip did not take the clipboard"
 xdotool key End shift+Home ctrl+c
 wait_for 10 clip_is "Жуки" || fail "Ctrl+C in the race field did not put the pasted race on the X clipboard"
 xdotool key End
-xdotool type --delay 40 " ёж"
-xdotool key dead_acute Cyrillic_ka
-xdotool type --delay 40 "é"
+"$keys" space Cyrillic_io Cyrillic_zhe
+"$keys" dead_acute Cyrillic_ka
+"$keys" eacute
 xdotool key Return
 pacts=$work/home/PLUGINS/Allyledger.ini
 wait_for 10 grep -q "$(printf '\xc6\xf3\xea\xe8 \xb8\xe6\x9d,10,20')" "$pacts" ||
@@ -123,8 +126,10 @@ sleep 0.7
 click "$a1_x" "$a1_y"
 # The editor shows the cell's text on a line of its own once it is open.
 until_seen 10 "^  | a1$" "table" || fail "a second click on cell 1,1 did not open its editor: $printed"
-xdotool type --delay 40 "Ёлка"
-xdotool key dead_diaeresis Cyrillic_ie Return
+# The pointer leaves the cell, so that no title tip comes up over it while the keys go in.
+xdotool mousemove 1000 700
+"$keys" Cyrillic_IO Cyrillic_el Cyrillic_ka Cyrillic_a
+"$keys" dead_diaeresis Cyrillic_ie Return
 until_seen 10 "^  | 1 | a1Ёлкаё | b1 | c1$" "table" || fail "the text typed into the grid editor is not in the cell: $printed"
 echo "live check: Cyrillic typed into the grid editor (and ё by a dead key) is in the cell"
 
@@ -154,7 +159,8 @@ seen "^  | 4 | x | b4 | c4$" || fail "the dropped text's second line is not in r
 echo "live check: a drag from dnd_peer was refused over a header and a locked cell, marked and dropped on a cell"
 
 # A drag of the selected block out of refhost's windows to dnd_peer's window: the block's text
-# arrives; a copy leaves the cells, a move empties them.
+# arrives; a copy leaves the cells, a move empties them. drag_out ANSWER ASKED: dnd_peer answers
+# with ANSWER, and refhost is to ask for ASKED (a drag without Ctrl asks for a move).
 drag_out() {
   "$peer" target 800 300 200 200 "$1" >"$work/target.txt" &
   target_pid=$!
@@ -170,16 +176,16 @@ drag_out() {
   done
   xdotool mouseup 1
   wait "$target_pid" || fail "dnd_peer's window took no drop: $(cat "$work/target.txt")"
-  [[ "$(cat "$work/target.txt")" == "$(printf "ready\ndropped %s as UTF8_STRING\na1Ёлкаё\tb1\na2\tb2" "$1")" ]] ||
+  [[ "$(cat "$work/target.txt")" == "$(printf "ready\ndropped %s as UTF8_STRING, asked %s\na1Ёлкаё\tb1\na2\tb2" "$1" "$2")" ]] ||
     fail "dnd_peer received otherwise: $(cat "$work/target.txt")"
 }
 # A copy changes nothing to wait for; the move after it fails as well when the copy took the
 # cells (it would carry no text).
-drag_out copy
+drag_out copy move
 settle
 run "table"
 seen "^  | 1 | a1Ёлкаё | b1 | c1$" || fail "a copy dragged out changed the cells"
-drag_out move
+drag_out move move
 until_seen 10 "^  | 2 | c2$" "table" || fail "a move dragged out did not empty the block: $printed"
 seen "Ёлкаё\|b1\|a2\|b2" && fail "a move dragged out left cells of the block: $(last)"
 seen "c2" || fail "a move dragged out took more than the block: $(last)"

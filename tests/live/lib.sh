@@ -7,7 +7,7 @@ set -euo pipefail
 live_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=${BUILD_DIR:-build}
 [[ $build == /* ]] || build="$live_root/$build"
-for built in bin/refhost bin/picture_compare PLUGINS/libGrowthmark.so; do
+for built in bin/refhost bin/picture_compare bin/key_presser PLUGINS/libGrowthmark.so; do
   if [[ ! -e $build/$built ]]; then
     echo "live check: $build/$built is missing; build it first with: BUILD_DIR=$build bash scripts/build.sh" >&2
     exit 2
@@ -44,13 +44,9 @@ live_start_x() {
   [[ -s $work/display-number ]] || { cat "$work/xvfb.log" >&2; echo "live check: Xvfb did not start" >&2; exit 1; }
   display=":$(cat "$work/display-number")"
   export DISPLAY=$display
-  # The letters and dead keys the checks type that the server's US keyboard lacks get keys of
-  # their own. xdotool would map each onto a spare key just before typing it and take it away
-  # right after; a program that reads the key late, under load, then finds nothing on it.
-  xmodmap -e "keycode 93 = Cyrillic_io Cyrillic_IO" -e "keycode 97 = Cyrillic_zhe Cyrillic_ZHE" \
-    -e "keycode 103 = Cyrillic_el Cyrillic_EL" -e "keycode 120 = Cyrillic_ka Cyrillic_KA" \
-    -e "keycode 132 = Cyrillic_a Cyrillic_A" -e "keycode 149 = Cyrillic_ie Cyrillic_IE" \
-    -e "keycode 154 = eacute Eacute" -e "keycode 168 = dead_acute" -e "keycode 178 = dead_diaeresis"
+  # No key repeats by itself: under load, xdotool may hold a key down longer than the delay
+  # before the server repeats it.
+  xset r off
   if [[ ${2:-} == wm ]]; then
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
     wm_pid=$!
