@@ -96,7 +96,7 @@ same_pixels "a click on a turn, a typed addition and more scrolls"
 # copy from under it is sent again, and what it hid is shown again once it goes.
 xclock -geometry 300x120+$((left + 40))+$((bottom - 120)) >/dev/null 2>&1 &
 clock_pid=$!
-wait_for 5 xwininfo -name xclock || fail "xclock did not show"
+wait_for 10 xwininfo -name xclock || fail "xclock did not show"
 look_at_rows
 row=$shown_row
 xdotool mousemove "$wheel_x" "$wheel_y" click --repeat 2 --delay 40 5

@@ -137,7 +137,7 @@ echo "live check: Cyrillic typed into the grid editor (and ё by a dead key) is 
 click "$a1_x" "$a1_y"
 xdotool keydown shift; click "$b2_x" "$b2_y"; xdotool keyup shift
 xdotool key ctrl+c
-wait_for 3 clip_is "$(printf 'a1Ёлкаё\tb1\na2\tb2')" ||
+wait_for 10 clip_is "$(printf 'a1Ёлкаё\tb1\na2\tb2')" ||
   fail "Ctrl+C of a block gave \"$(xclip -o -selection clipboard)\""
 echo "live check: Ctrl+C of a block of cells read by xclip in UTF-8"
 
@@ -145,7 +145,7 @@ echo "live check: Ctrl+C of a block of cells read by xclip in UTF-8"
 # where the drop mark shows while it waits, and dropped there.
 "$peer" source "$(printf 'Жук\t7\nx')" "$head_x,$head_y" "$c5_x,$c5_y" "$a3_x,$a3_y" move hold=2 >"$work/source.txt" &
 source_pid=$!
-wait_for 5 grep -q "status $a3_x,$a3_y" "$work/source.txt" || fail "dnd_peer's drag got no answer over cell 3,1"
+wait_for 10 grep -q "status $a3_x,$a3_y" "$work/source.txt" || fail "dnd_peer's drag got no answer over cell 3,1"
 run "cell 3 1"
 seen "drop target" || fail "cell 3,1 did not show the drop mark while the drag was over it"
 expected_statuses="status $head_x,$head_y refuse
@@ -164,7 +164,7 @@ echo "live check: a drag from dnd_peer was refused over a header and a locked ce
 drag_out() {
   "$peer" target 800 300 200 200 "$1" >"$work/target.txt" &
   target_pid=$!
-  wait_for 5 grep -q ready "$work/target.txt" || fail "dnd_peer's window did not appear"
+  wait_for 10 grep -q ready "$work/target.txt" || fail "dnd_peer's window did not appear"
   # A click on a selected cell would only clear the selection: first a cell outside the block.
   click "$c4_x" "$c4_y"
   click "$a1_x" "$a1_y"

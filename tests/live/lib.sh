@@ -37,10 +37,9 @@ live_start_x() {
   rm -f "$work/display-number"
   Xvfb -displayfd 5 -screen 0 "$1x24" -nolisten tcp ${LIVE_XVFB_OPTIONS:-} 5>"$work/display-number" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
-  for _ in $(seq 100); do
-    [[ -s $work/display-number ]] && break
-    sleep 0.05
-  done
+  # Deadlines are generous: on a loaded machine a server or window manager may take seconds.
+  local deadline=$((SECONDS + 20))
+  until [[ -s $work/display-number ]] || ((SECONDS >= deadline)); do sleep 0.05; done
   [[ -s $work/display-number ]] || { cat "$work/xvfb.log" >&2; echo "live check: Xvfb did not start" >&2; exit 1; }
   display=":$(cat "$work/display-number")"
   export DISPLAY=$display
@@ -50,8 +49,8 @@ live_start_x() {
   if [[ ${2:-} == wm ]]; then
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
     wm_pid=$!
-    for _ in $(seq 100); do
-      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    deadline=$((SECONDS + 20))
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" || ((SECONDS >= deadline)); do
       sleep 0.05
     done
   fi
@@ -84,18 +83,22 @@ live_refhost() {
   marks=0
 }
 
-# run COMMAND...: sends commands and waits until refhost has run them (it echoes a mark after).
+# run COMMAND...: sends commands and waits until refhost has run them (it echoes a mark after), for
+# at most 30 s.
 run() {
   marks=$((marks + 1))
   for command in "$@"; do echo "$command" >&3; done
   echo "echo mark $marks" >&3
-  for _ in $(seq 100); do
-    grep -q "^\(refhost> \)*mark $marks"$'\r\\?$' "$work/out" && return 0
+  local deadline=$((SECONDS + 30))
+  until grep -q "^\(refhost> \)*mark $marks"$'\r\\?$' "$work/out"; do
+    ((SECONDS < deadline)) || {
+      echo "live check: refhost did not answer; its output:" >&2
+      cat "$work/out" "$work/err" >&2
+      exit 1
+    }
     sleep 0.1
   done
-  echo "live check: refhost did not answer; its output:" >&2
-  cat "$work/out" "$work/err" >&2
-  exit 1
+  return 0
 }
 # between M N: what refhost printed between two marks.
 between() { tr -d '\r' <"$work/out" | sed -n "/mark $1\$/,/mark $2\$/p" | sed '1d;$d' | sed 's/^\(refhost> \)*//'; }

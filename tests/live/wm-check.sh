@@ -69,7 +69,7 @@ frame=$(window_named refhost)
 
 # A message box shows live and a Return answers it: a projection needs a selected planet.
 echo "command Growthmark" >&3
-wait_for 5 bash -c "[[ \$(xdotool search --name '^refhost\$' | wc -l) -ge 2 ]]" || fail "no message box showed"
+wait_for 10 bash -c "[[ \$(xdotool search --name '^refhost\$' | wc -l) -ge 2 ]]" || fail "no message box showed"
 shot message-box
 xdotool key Return
 wait_for 10 grep -q "^\(refhost> \)*host: message box 'refhost': Select planet,pls. -> IDOK" "$work/out" ||
@@ -136,7 +136,7 @@ echo "live check: WM_CLASS and _NET_WM_NAME are set ($title)"
 # prompt answers meanwhile, and Escape closes the dialog alone.
 run "select-races Vex"
 echo 'command 51467 "Sign treaty"' >&3
-wait_for 5 window_named "Sign treaty" || fail "the Sign treaty dialog did not show"
+wait_for 10 window_named "Sign treaty" || fail "the Sign treaty dialog did not show"
 dialog=$(window_named "Sign treaty")
 owner=$(xprop -id "$dialog" WM_TRANSIENT_FOR | sed 's/.*# //')
 [[ $((owner)) == "$frame" ]] || fail "the dialog's WM_TRANSIENT_FOR is '$owner', not the main frame $frame"
@@ -185,7 +185,7 @@ echo "live check: closing the main frame through the window manager ended refhos
 live_refhost "$work/home-term"
 run "load-games $games" "select-races Vex"
 echo 'command 51467 "Sign treaty"' >&3
-wait_for 5 window_named "Sign treaty" || fail "the Sign treaty dialog did not show"
+wait_for 10 window_named "Sign treaty" || fail "the Sign treaty dialog did not show"
 kill -TERM "$refhost_pid"
 await_end
 [[ $status == 143 ]] || fail "SIGTERM ended refhost with status $status"
