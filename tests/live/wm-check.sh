@@ -160,20 +160,6 @@ run "documents"
 between $((marks - 1)) "$marks" | grep -q '^document "Grothmark #17' || fail "Escape closed the projection window too"
 echo "live check: with the dialog up, a click on its owner left it on top and focused; Escape closed it alone"
 
-# A message box answered with Alt and a button's letter: breaking a pact asks first, and Alt+N
-# keeps it.
-run "select-races Vex" "queue set-text 8004 25" "queue click 1" 'command 51467 "Sign treaty"'
-grep -q '^Vex,' "$work/home/PLUGINS/Allyledger.ini" || fail "no pact with Vex was signed"
-echo 'command 51467 "Break treaty"' >&3
-wait_for 10 window_named Allyledger || fail "breaking the pact asked nothing"
-shot yes-no-box
-xdotool key alt+n
-wait_for 10 grep -q "^\(refhost> \)*host: message box 'Allyledger': .* -> IDNO" "$work/out" ||
-  fail "Alt+N did not answer the message box with No"
-run "echo the box is answered"
-grep -q '^Vex,' "$work/home/PLUGINS/Allyledger.ini" || fail "the pact with Vex was broken although Alt+N said no"
-echo "live check: Alt+N answered a message box with No; the pact stayed"
-
 # Closing the main frame through the window manager ends the session as quit does.
 wmctrl -i -c "$frame"
 await_end
@@ -195,8 +181,20 @@ echo "live check: SIGTERM with a dialog up ended refhost with 143, the settings 
 
 # A killed X server: the session ends in order, with status 3.
 live_refhost "$work/home-lost"
-run "load-games $games" "select-races Vex" "queue set-text 8004 25" "queue click 1" 'command 51467 "Sign treaty"' \
-  "select-planet 17" "command Growthmark"
+# A message box answered with Alt and a button's letter: breaking a pact asks first, and Alt+N
+# keeps it.
+run "load-games $games" "select-races Vex" "queue set-text 8004 25" "queue click 1" 'command 51467 "Sign treaty"'
+grep -q '^Vex,' "$work/home-lost/PLUGINS/Allyledger.ini" || fail "no pact with Vex was signed"
+echo 'command 51467 "Break treaty"' >&3
+wait_for 10 window_named Allyledger || fail "breaking the pact asked nothing"
+shot yes-no-box
+xdotool key alt+n
+wait_for 10 grep -q "^\(refhost> \)*host: message box 'Allyledger': .* -> IDNO" "$work/out" ||
+  fail "Alt+N did not answer the message box with No"
+run "echo the box is answered"
+grep -q '^Vex,' "$work/home-lost/PLUGINS/Allyledger.ini" || fail "the pact with Vex was broken although Alt+N said no"
+echo "live check: Alt+N answered a message box with No; the pact stayed"
+run "select-planet 17" "command Growthmark"
 pacts=$(cat "$work/home-lost/PLUGINS/Allyledger.ini")
 kill "$xvfb_pid"
 xvfb_pid=""
