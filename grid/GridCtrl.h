@@ -36,6 +36,9 @@
 
 class CCellTip;
 class CDC;
+namespace platform {
+class AccessibleTable;
+}
 class CImageList;
 class CPrintInfo;
 class COleDataSource;
@@ -333,6 +336,11 @@ protected:
     std::optional<CSize> PictureSize(int image) const;
 
 private:
+    // What assistive technology asks of the cells (GridCtrlAccess.cpp), made when first asked.
+    class AccessTable;
+    platform::AccessibleTable* AccessibleCells();
+    std::shared_ptr<platform::AccessibleTable> m_accessTable;
+
     void RegisterWindowClass();
     void RemoveRowsFrom(int first);
     void RemoveColumnsFrom(int first);

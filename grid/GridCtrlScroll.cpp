@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "GridCtrl.h"
+#include "platform/access/AccessibleTable.h"
 #include "platform/gdi/ImageList.h"
 
 namespace {
@@ -90,6 +91,8 @@ LRESULT CGridCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         query->state = cell->state;
         return TRUE;
     }
+    if (message == WM_GETOBJECT && lParam == platform::kTableObjectId)
+        return reinterpret_cast<LRESULT>(AccessibleCells());
     return CWnd::WindowProc(message, wParam, lParam);
 }
 

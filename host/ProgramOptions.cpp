@@ -24,13 +24,14 @@ namespace refhost {
 namespace {
 
 // Long options without a short form have codes beyond every character.
-enum : int { kHome = 256, kPlugins, kTrace, kDisplay, kVersion, kHelp = 'h' };
+enum : int { kHome = 256, kPlugins, kTrace, kDisplay, kVersion, kAccessibility, kHelp = 'h' };
 
 const option kOptions[] = {
     {"home", required_argument, nullptr, kHome},
     {"plugins", required_argument, nullptr, kPlugins},
     {"trace", no_argument, nullptr, kTrace},
     {"display", optional_argument, nullptr, kDisplay},
+    {"accessibility", no_argument, nullptr, kAccessibility},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -102,6 +103,7 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string>& arguments)
             else
                 parsed.display = "";
             break;
+        case kAccessibility: parsed.accessibility = true; break;
         case kHelp: parsed.action = ProgramOptions::Action::ShowHelp; break;
         case kVersion: parsed.action = ProgramOptions::Action::ShowVersion; break;
         case ':': return refuse("option " + nameOf(optopt) + " needs a value (" + nameOf(optopt) + " DIR)");
@@ -134,7 +136,7 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string>& arguments)
     return parsed;
 }
 
-std::string UsageText() { return "usage: refhost [--home DIR] [--plugins DIR] [--trace] [--display[=NAME]] [SCRIPT]"; }
+std::string UsageText() { return "usage: refhost [--home DIR] [--plugins DIR] [--trace] [--display[=NAME]] [--accessibility] [SCRIPT]"; }
 
 std::string HelpText()
 {
@@ -153,6 +155,9 @@ std::string HelpText()
            "                    and each request a plug-in sends, with the answer\n"
            "  --display[=NAME]  show the windows on an X display: $DISPLAY, or NAME (:1, host:1.0;\n"
            "                    \"--display :1\" works too); the prompt goes on beside them\n"
+           "  --accessibility   with --display, let screen readers read and drive the windows even when\n"
+           "                    the desktop does not ask for it (REFHOST_ACCESSIBILITY=1 does the same;\n"
+           "                    =0 keeps refhost off the accessibility bus altogether)\n"
            "  -h, --help        print this help and exit\n"
            "  --version         print the version and exit\n"
            "\n"

@@ -16,6 +16,7 @@ struct ProgramOptions {
     std::string problem;                 // with Refuse: what was wrong, for standard error
     Options host;                        // --home, --plugins, --trace
     std::optional<std::string> display;  // --display: the X display's name; empty for $DISPLAY
+    bool accessibility = false;          // --accessibility: join the accessibility bus whatever the desktop says
     std::string script;                  // empty: commands from standard input
 };
 

@@ -1,6 +1,6 @@
 // refhost: the reference host of the plug-ins.
 //
-//   refhost [--home DIR] [--plugins DIR] [--trace] [--display[=NAME]] [SCRIPT]
+//   refhost [--home DIR] [--plugins DIR] [--trace] [--display[=NAME]] [--accessibility] [SCRIPT]
 //
 // Runs in DIR (default: the XDG data home's refhost folder), loads every plug-in of the plug-in
 // folder (default: PLUGINS in that folder, then the installed plug-in folder), then runs SCRIPT
@@ -8,6 +8,7 @@
 // what each option does.
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "ProgramOptions.h"
 #include "Session.h"
 #include "Signals.h"
+#include "platform/access/AccessibleDisplay.h"
 #include "platform/display/X11Display.h"
 #include "platform/framework/WinApp.h"
 
@@ -68,6 +70,8 @@ int main(int argc, char** argv)
     }
     // The display comes first, so that every window, the main frame's included, shows on it.
     std::unique_ptr<platform::X11Display> display;
+    // Screen readers are served beside the display, from the same wait.
+    std::unique_ptr<platform::access::AccessibleDisplay> accessible;
     if (displayName) {
         std::string problem;
         display = platform::X11Display::Open(*displayName, &problem);
@@ -75,7 +79,10 @@ int main(int argc, char** argv)
             std::cerr << "refhost: " << problem << '\n';
             return 2;
         }
-        platform::SetDisplayBackend(display.get());
+        const auto mode = parsed.accessibility ? platform::access::AccessMode::On
+                                               : platform::access::AccessModeFrom(std::getenv("REFHOST_ACCESSIBILITY"));
+        accessible = std::make_unique<platform::access::AccessibleDisplay>(*display, mode);
+        platform::SetDisplayBackend(accessible.get());
     }
     refhost::Host host(std::cout, std::cerr);
     if (auto problem = host.Start(options)) {
@@ -94,12 +101,12 @@ int main(int argc, char** argv)
     refhost::AddDisplayCommands(session, display.get());
     refhost::Signals::Install();
     if (display)
-        session.BeginLive(*display, STDIN_FILENO, isatty(STDIN_FILENO));
+        session.BeginLive(*accessible, STDIN_FILENO, isatty(STDIN_FILENO));
     int status = 0;
     if (!script.empty())
         status = session.Run(file, scriptShown, false);
     if (display && status == 0 && !session.Ending())
-        status = session.RunLive(*display, STDIN_FILENO, isatty(STDIN_FILENO));
+        status = session.RunLive(*accessible, STDIN_FILENO, isatty(STDIN_FILENO));
     else if (script.empty())
         status = session.Run(std::cin, "stdin", isatty(STDIN_FILENO));
     // However the session ends, the plug-ins are told and the settings saved.

@@ -6,10 +6,11 @@ set -euo pipefail
 # pkg-config and libcairo2-dev: printed pages as PDF; libx11-dev and libxfixes-dev: windows on a
 # real X display, and its clipboard; libxext-dev: their pixels through shared memory when the X
 # server is on the same machine; libxtst-dev: the live display's benchmark gives X input as a
-# person would; dpkg-dev and file: cpack's Debian package, which the installation test makes.
+# person would; dpkg-dev and file: cpack's Debian package, which the installation test makes;
+# libsystemd-dev: sd-bus, on which the windows answer assistive technology (screen readers).
 build_packages=(cmake ninja-build g++ clang libclang-rt-14-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
           libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core fonts-wine pkg-config libcairo2-dev
-          libx11-dev libxfixes-dev libxext-dev libxtst-dev dpkg-dev file)
+          libx11-dev libxfixes-dev libxext-dev libxtst-dev dpkg-dev file libsystemd-dev)
 if (($#)); then packages=("$@"); else packages=("${build_packages[@]}"); fi
 missing=()
 for p in "${packages[@]}"; do

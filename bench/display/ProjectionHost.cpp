@@ -3,12 +3,14 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <sstream>
 
 #include "../ExampleProjection.h"
 #include "growthmark/ProjectionGrid.h"
 #include "platform/automation/Automation.h"
+#include "platform/access/AccessibleDisplay.h"
 #include "platform/display/X11Display.h"
 #include "platform/win/Pump.h"
 
@@ -108,7 +110,11 @@ int ServeProjection(const std::string& name, int turns)
         std::cerr << "bench_live: " << error << '\n';
         return 1;
     }
-    platform::SetDisplayBackend(display.get());
+    // Screen readers are served as refhost serves them (REFHOST_ACCESSIBILITY=1 on a session bus
+    // with the accessibility service), so the figures can be taken with the bridge on.
+    platform::access::AccessibleDisplay accessible(*display,
+                                                   platform::access::AccessModeFrom(std::getenv("REFHOST_ACCESSIBILITY")));
+    platform::SetDisplayBackend(&accessible);
     bench::ProjectionParent frame;
     frame.CreateEx(0, nullptr, "Projection", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, kFrameWidth, kFrameHeight, nullptr,
                    nullptr);
@@ -131,11 +137,11 @@ int ServeProjection(const std::string& name, int turns)
     grid.SetFocus();
 
     Server server(*display, grid);
-    display->Watch(0, [&server] { server.Read(); });
+    accessible.Watch(0, [&server] { server.Read(); });
     server.Idle();
-    while (!server.quit && display->WaitForInput(-1))
+    while (!server.quit && accessible.WaitForInput(-1))
         server.Idle();
-    display->Watch(0, {});
+    accessible.Watch(0, {});
     frame.grid = nullptr;
     grid.DestroyWindow();
     frame.DestroyWindow();

@@ -8,7 +8,8 @@
 // - a full paint of the grid against the graphics layer's own scene of 600 cells, timed in the
 //   same run;
 // - a pointer move over the table scrolled to its end against the same move at its start;
-// - SetRows(1000001) on a 14-column grid, and the memory a cell takes at 100,000 x 14.
+// - SetRows(1000001) on a 14-column grid, and the memory a cell takes at 100,000 x 14;
+// - assistive technology's answers about cells anywhere in the table, and the memory they take.
 //
 // The projection figures: a recomputation from a row on 50 turns, and on a projection of 9,999
 // turns shown in its window one typed addition against a block of 300 dropped at once (the
@@ -18,6 +19,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -28,6 +30,7 @@
 #include "grid/GridCtrl.h"
 #include "grid/GridItem.h"
 #include "growthmark/ProjectionGrid.h"
+#include "platform/access/AccessModel.h"
 #include "platform/win/OleData.h"
 #include "platform/win/Pump.h"
 
@@ -205,6 +208,50 @@ void PointerMoveAtEndAgainstStart(benchmark::State& state)
     state.counters["ratio"] = end / start;
 }
 BENCHMARK(PointerMoveAtEndAgainstStart)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Assistive technology reading cells of the big table: each answer (the cell's node from its
+// table coordinates, its role, name, states, extents and index) in under a millisecond wherever
+// the cell lies, and the process's resident memory not growing as cells all over the 1,000,001
+// rows are answered: no object is kept per cell.
+void AccessibleCellsOfTheBigTable(benchmark::State& state)
+{
+    using namespace platform::access;
+    BigTable& table = big();
+    const HWND hwnd = table.grid.m_hWnd;
+    unsigned seed = 12345;
+    auto nextRow = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return int(seed % unsigned(kBigRows - 1));
+    };
+    auto answer = [&](int row, int col) {
+        const std::optional<Node> cell = TableCellNode(hwnd, row, col);
+        benchmark::DoNotOptimize(RoleOf(*cell));
+        benchmark::DoNotOptimize(NameOf(*cell));
+        benchmark::DoNotOptimize(StatesOf(*cell));
+        benchmark::DoNotOptimize(ExtentsOf(*cell));
+        benchmark::DoNotOptimize(IndexInParent(*cell));
+    };
+    answer(0, 0);
+    // The times are written into memory taken before the resident size is read.
+    std::vector<double> times(std::size_t(state.max_iterations), 0.0);
+    std::size_t count = 0;
+    malloc_trim(0);
+    const std::size_t before = residentBytes();
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        answer(nextRow(), int(seed % unsigned(kColumns - 1)));
+        times[count++] = millisecondsSince(start);
+    }
+    times.resize(count);
+    malloc_trim(0);
+    // The slowest answers on a shared machine include the times the process was not running;
+    // the 99.9th percentile shows what an answer costs.
+    std::sort(times.begin(), times.end());
+    state.counters["p999_ms"] = times.empty() ? 0 : times[times.size() * 999 / 1000];
+    state.counters["slowest_ms"] = times.empty() ? 0 : times.back();
+    state.counters["resident_growth_bytes"] = double(residentBytes()) - double(before);
+}
+BENCHMARK(AccessibleCellsOfTheBigTable)->Unit(benchmark::kMicrosecond)->Iterations(100000);
 
 void SetRowsOnFourteenColumns(benchmark::State& state)
 {

@@ -22,6 +22,8 @@ public:
     int RunModal();
     // The answer that Escape and the close box give, if the box has one.
     static std::optional<int> EscapeAnswerOf(UINT type);
+    // The message the box shows.
+    const std::string& Text() const { return m_text; }
 
 protected:
     void OnPaint() override;

@@ -30,7 +30,7 @@ expect() {  # what, expected, actual
   [[ $2 == "$3" ]] || fail "$1: expected [$2], got [$3]"
 }
 
-usage='usage: refhost [--home DIR] [--plugins DIR] [--trace] [--display[=NAME]] [SCRIPT]'
+usage='usage: refhost [--home DIR] [--plugins DIR] [--trace] [--display[=NAME]] [--accessibility] [SCRIPT]'
 
 # --help: the usage and a line per option on standard output.
 run "$refhost" --help

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/ProgramOptions.h"
+#include "platform/access/AccessibleDisplay.h"
 
 namespace {
 
@@ -104,6 +105,28 @@ TEST(ProgramOptions, TheDefaultHomeIsTheXdgDataHomesRefhostFolder)
     for (const auto& c : cases)
         EXPECT_EQ(refhost::DefaultHome(c.xdgDataHome, c.home), c.folder)
             << (c.xdgDataHome ? c.xdgDataHome : "(unset)") << ", " << (c.home ? c.home : "(unset)");
+}
+
+} // namespace
+
+namespace {
+
+// Screen readers are served when the option or the environment asks, whatever the desktop
+// says; the environment can also keep refhost off the accessibility bus altogether.
+TEST(ProgramOptions, AccessibilityIsForcedByTheOptionOrTheEnvironment)
+{
+    EXPECT_FALSE(refhost::ParseProgramOptions(argumentsOf({"--display"})).accessibility);
+    const ProgramOptions forced = refhost::ParseProgramOptions(argumentsOf({"--display", "--accessibility", "s.script"}));
+    EXPECT_EQ(forced.action, Action::Run);
+    EXPECT_TRUE(forced.accessibility);
+    EXPECT_EQ(forced.script, "s.script");
+    using platform::access::AccessMode;
+    const std::pair<const char*, AccessMode> values[] = {
+        {nullptr, AccessMode::Auto}, {"", AccessMode::Auto}, {"1", AccessMode::On},   {"on", AccessMode::On},
+        {"yes", AccessMode::On},     {"0", AccessMode::Off}, {"off", AccessMode::Off}, {"auto", AccessMode::Auto},
+    };
+    for (const auto& [value, mode] : values)
+        EXPECT_EQ(platform::access::AccessModeFrom(value), mode) << (value ? value : "(unset)");
 }
 
 } // namespace

@@ -1,0 +1,83 @@
+// The accessibility bus: the model's objects answered to assistive technology over D-Bus, and
+// the model's events sent as its signals. Objects are not registered one by one: every path
+// under the accessible prefix is answered from the node its name encodes, so a cell exists on
+// the bus only while a client asks about it.
+//
+// AccessStatus watches, on the session bus, whether assistive technology is on; AccessBus is the
+// connection to the accessibility bus itself, made only while it is.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AccessEvents.h"
+
+struct sd_bus;
+struct sd_bus_message;
+
+namespace platform::access {
+
+// The object path of a node, and the node a path names (none for a path of no node).
+std::string PathOf(const Node& node);
+std::optional<Node> NodeOfPath(const std::string& path);
+
+class AccessStatus {
+public:
+    // Watches the session bus; null when there is none.
+    static std::unique_ptr<AccessStatus> Open();
+    ~AccessStatus();
+    // Whether the desktop asks for assistive technology (a screen reader runs, or accessibility
+    // was switched on).
+    bool Enabled() const { return m_enabled || m_screenReader; }
+    // The accessibility bus's address, asked of the session bus; empty when it cannot be had.
+    std::string BusAddress();
+    int Descriptor() const;
+    // Reads what arrived; TRUE when Enabled changed.
+    bool Process();
+    // The session bus went away.
+    bool Lost() const;
+
+private:
+    AccessStatus() = default;
+    void ReadStatus();
+    struct Signals;
+    friend struct Signals;
+
+    sd_bus* m_bus = nullptr;
+    bool m_enabled = false;
+    bool m_screenReader = false;
+    bool m_changed = false;
+};
+
+class AccessBus {
+public:
+    // Joins the accessibility bus at `address` and embeds the application in the desktop;
+    // null, with the reason, when it cannot.
+    static std::unique_ptr<AccessBus> Connect(const std::string& address, std::string* problem);
+    ~AccessBus();
+    int Descriptor() const;
+    // Answers what arrived.
+    void Process();
+    // The accessibility bus went away.
+    bool Lost() const;
+    // Sends events as signals, then everything still waiting to be written.
+    void Send(const std::vector<AccessEvent>& events);
+    // The id the registry gave the application; 0 until it has.
+    int ApplicationId() const { return m_applicationId; }
+
+    struct Handlers;
+
+private:
+    AccessBus() = default;
+    void Flush();
+
+    sd_bus* m_bus = nullptr;
+    std::string m_uniqueName;
+    std::string m_desktopName;
+    std::string m_desktopPath;
+    int m_applicationId = 0;
+    friend struct Handlers;
+};
+
+} // namespace platform::access

@@ -1,0 +1,210 @@
+#include "AccessEvents.h"
+
+#include <algorithm>
+
+#include "../automation/Automation.h"
+#include "../win/WinApi.h"
+
+namespace platform::access {
+
+namespace {
+
+using Type = AccessEvent::Type;
+
+AccessEvent Make(Type type, Node source, Node other = {}, std::string name = {}, int detail = 0, std::string text = {})
+{
+    return {type, source, other, std::move(name), detail, std::move(text)};
+}
+
+// The node that has the focus: the focus cell when the focus window is a table.
+Node FocusNode()
+{
+    const HWND focus = GetFocus();
+    if (!focus)
+        return Node::Application();
+    if (const AccessibleTable* table = AccessibleTableOf(focus))
+        if (const TableCellPlace cell = table->FocusCell(); cell.Valid())
+            return Node::CellOf(focus, cell.row, cell.col);
+    return Node::Of(focus);
+}
+
+std::vector<HWND> MadeOrder(std::vector<HWND> windows)
+{
+    std::sort(windows.begin(), windows.end(), [](HWND a, HWND b) { return uintptr_t(a) < uintptr_t(b); });
+    return windows;
+}
+
+} // namespace
+
+std::string Describe(const AccessEvent& event)
+{
+    static const char* const names[] = {"focus", "state", "active-descendant", "window-create", "window-destroy",
+                                        "window-activate", "window-deactivate", "child-add", "child-remove",
+                                        "text-insert", "text-delete", "caret", "name", "selection"};
+    auto nodeText = [](const Node& node) {
+        return std::string(RoleName(RoleOf(node))) + " '" + NameOf(node) + "'";
+    };
+    std::string line = std::string(names[int(event.type)]) + ' ' + nodeText(event.source);
+    switch (event.type) {
+    case Type::StateChanged: line += ' ' + event.name + (event.detail ? " on" : " off"); break;
+    case Type::ActiveDescendantChanged:
+    case Type::ChildAdded:
+    case Type::ChildRemoved: line += " -> " + nodeText(event.other); break;
+    case Type::TextInserted:
+    case Type::TextDeleted: line += " " + std::to_string(event.detail) + " '" + event.text + "'"; break;
+    case Type::CaretMoved: line += " " + std::to_string(event.detail); break;
+    case Type::NameChanged: line += " -> '" + event.text + "'"; break;
+    default: break;
+    }
+    return line;
+}
+
+std::vector<AccessEvent> EventTracker::CatchUp()
+{
+    std::vector<AccessEvent> events;
+    const bool first = !m_started;
+    m_started = true;
+
+    // Windows made and destroyed, in the application's child order.
+    const std::vector<HWND> windows = MadeOrder(Automation::TopLevelWindows());
+    for (std::size_t i = 0; i < m_topLevels.size(); ++i)
+        if (std::find(windows.begin(), windows.end(), m_topLevels[i]) == windows.end() && !first) {
+            const Node gone = Node::Of(m_topLevels[i]);
+            events.push_back(Make(Type::ChildRemoved, Node::Application(), gone, {}, int(i)));
+            events.push_back(Make(Type::WindowDestroyed, gone));
+            m_names.erase(m_topLevels[i]);
+        }
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        const Node window = Node::Of(windows[i]);
+        const std::string name = NameOf(window);
+        const bool isNew = std::find(m_topLevels.begin(), m_topLevels.end(), windows[i]) == m_topLevels.end();
+        if (isNew && !first) {
+            events.push_back(Make(Type::ChildAdded, Node::Application(), window, {}, int(i)));
+            events.push_back(Make(Type::WindowCreated, window));
+        } else if (!isNew && m_names[windows[i]] != name) {
+            events.push_back(Make(Type::NameChanged, window, {}, {}, 0, name));
+        }
+        m_names[windows[i]] = name;
+    }
+    m_topLevels = windows;
+
+    // The active window.
+    const HWND active = GetActiveWindow();
+    if (active != m_active && !first) {
+        if (m_active && IsWindow(m_active)) {
+            events.push_back(Make(Type::StateChanged, Node::Of(m_active), {}, "active", 0));
+            events.push_back(Make(Type::WindowDeactivated, Node::Of(m_active)));
+        }
+        if (active) {
+            events.push_back(Make(Type::StateChanged, Node::Of(active), {}, "active", 1));
+            events.push_back(Make(Type::WindowActivated, Node::Of(active)));
+        }
+    }
+    m_active = active;
+
+    // The focus: a control, or a cell of a table.
+    const Node focus = FocusNode();
+    if (!(focus == m_focus) && !first) {
+        const bool sameTable = focus.kind == Node::Kind::Cell && m_focus.kind == Node::Kind::Cell && focus.window == m_focus.window;
+        if (m_focus.kind != Node::Kind::Application && Exists(m_focus))
+            events.push_back(Make(Type::StateChanged, m_focus, {}, "focused", 0));
+        if (sameTable)
+            events.push_back(Make(Type::ActiveDescendantChanged, Node::Of(focus.window), focus));
+        if (focus.kind != Node::Kind::Application) {
+            events.push_back(Make(Type::StateChanged, focus, {}, "focused", 1));
+            events.push_back(Make(Type::Focus, focus));
+        }
+    }
+    m_focus = focus;
+
+    // What the focused control holds: its text and caret, its selection, its check mark, the
+    // focused table's shown cells.
+    const HWND focusWindow = GetFocus();
+    CompareText(Node::Of(focusWindow), events);
+    CompareTable(focusWindow, true, events);
+    const Node focusNode = Node::Of(focusWindow);
+    const bool selects = focusWindow && HasSelection(focusNode) && !AccessibleTableOf(focusWindow);
+    // The edit field of a combo box has the focus for the combo box.
+    const HWND selectionWindow = selects ? focusWindow
+                                 : focusWindow && HasSelection(Node::Of(GetParent(focusWindow))) ? GetParent(focusWindow)
+                                                                                                  : nullptr;
+    const std::vector<Node> selection = selectionWindow ? SelectedChildren(Node::Of(selectionWindow), 64) : std::vector<Node>();
+    if (selectionWindow && selectionWindow == m_selectionWindow && selection != m_selection)
+        events.push_back(Make(Type::SelectionChanged, Node::Of(selectionWindow)));
+    m_selectionWindow = selectionWindow;
+    m_selection = selection;
+    const bool checkable = focusWindow && StatesOf(focusNode).Has(State::Checkable);
+    const bool checked = checkable && StatesOf(focusNode).Has(State::Checked);
+    if (checkable && focusWindow == m_checkWindow && checked != m_checked)
+        events.push_back(Make(Type::StateChanged, focusNode, {}, "checked", checked));
+    m_checkWindow = checkable ? focusWindow : nullptr;
+    m_checked = checked;
+    return events;
+}
+
+void EventTracker::CompareText(const Node& node, std::vector<AccessEvent>& events)
+{
+    if (node.kind != Node::Kind::Window || !node.window || !IsEditableText(node)) {
+        m_textWindow = nullptr;
+        return;
+    }
+    TextState now{TextOf(node), CaretOf(node)};
+    if (node.window == m_textWindow) {
+        const std::string& was = m_text.text;
+        if (was != now.text) {
+            // The changed part is what lies between the common start and the common end.
+            std::size_t head = 0;
+            while (head < was.size() && head < now.text.size() && was[head] == now.text[head])
+                ++head;
+            while (head > 0 && (static_cast<unsigned char>(was[head]) & 0xC0) == 0x80)
+                --head;
+            std::size_t tail = 0;
+            while (tail < was.size() - head && tail < now.text.size() - head &&
+                   was[was.size() - 1 - tail] == now.text[now.text.size() - 1 - tail])
+                ++tail;
+            while (tail > 0 && (static_cast<unsigned char>(was[was.size() - tail]) & 0xC0) == 0x80)
+                --tail;
+            const int at = CharacterCount(was.substr(0, head));
+            if (const std::string gone = was.substr(head, was.size() - head - tail); !gone.empty())
+                events.push_back(Make(Type::TextDeleted, node, {}, {}, at, gone));
+            if (const std::string added = now.text.substr(head, now.text.size() - head - tail); !added.empty())
+                events.push_back(Make(Type::TextInserted, node, {}, {}, at, added));
+        }
+        if (now.caret != m_text.caret)
+            events.push_back(Make(Type::CaretMoved, node, {}, {}, now.caret));
+    }
+    m_textWindow = node.window;
+    m_text = std::move(now);
+}
+
+void EventTracker::CompareTable(HWND hwnd, bool focused, std::vector<AccessEvent>& events)
+{
+    const AccessibleTable* table = hwnd ? AccessibleTableOf(hwnd) : nullptr;
+    if (!table || !focused) {
+        m_tableWindow = nullptr;
+        return;
+    }
+    TableState now;
+    now.focus = table->FocusCell();
+    now.selected = table->SelectedCount();
+    // The shown cells' texts, so that a cell recomputed while it is on screen is told.
+    const auto [from, to] = table->ShownCells();
+    for (int row = from.row; from.Valid() && row <= to.row; ++row)
+        for (int col = from.col; col <= to.col; ++col)
+            now.shown[{row, col}] = table->CellText(row, col);
+    if (hwnd == m_tableWindow) {
+        if (now.selected != m_table.selected || (now.selected && now.focus != m_table.focus))
+            events.push_back(Make(Type::SelectionChanged, Node::Of(hwnd)));
+        for (const auto& [place, text] : now.shown) {
+            const auto was = m_table.shown.find(place);
+            if (was != m_table.shown.end() && was->second != text) {
+                const Node cell = Node::CellOf(hwnd, place.first, place.second);
+                events.push_back(Make(Type::NameChanged, cell, {}, {}, 0, NameOf(cell)));
+            }
+        }
+    }
+    m_tableWindow = hwnd;
+    m_table = std::move(now);
+}
+
+} // namespace platform::access

@@ -1,0 +1,898 @@
+// The accessible model, read from the windows as they stand: the class and style of a window say
+// what it is, its messages say what it holds. Sections: windows and their kinds; tree; names and
+// states; extents; relations; text; tables and selection; actions.
+#include "AccessModel.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "../automation/Automation.h"
+#include "../core/Codepage.h"
+#include "../framework/CheckListBox.h"
+#include "../framework/ControlConstants.h"
+#include "../framework/ControlTypes.h"
+#include "../framework/MessageBoxWindow.h"
+#include "../win/WinApi.h"
+#include "../win/Wnd.h"
+
+namespace platform::access {
+
+namespace {
+
+// Windows and their kinds.
+
+enum class Kind { Other, Dialog, MessageBox, Frame, Button, CheckBox, Radio, GroupBox, Edit, Label, ListBox, ComboBox,
+                  ComboList, Tree, Spin, Table };
+
+std::string ClassOf(HWND hwnd)
+{
+    char name[64] = {};
+    GetClassName(hwnd, name, sizeof name);
+    return name;
+}
+
+DWORD StyleOf(HWND hwnd) { return DWORD(GetWindowLongPtr(hwnd, GWL_STYLE)); }
+DWORD ExStyleOf(HWND hwnd) { return DWORD(GetWindowLongPtr(hwnd, GWL_EXSTYLE)); }
+
+std::string WindowText(HWND hwnd)
+{
+    const int length = GetWindowTextLength(hwnd);
+    std::string text(std::size_t(std::max(length, 0)) + 1, '\0');
+    text.resize(std::size_t(std::max(GetWindowText(hwnd, text.data(), int(text.size())), 0)));
+    return text;
+}
+
+MessageBoxWindow* MessageBoxOf(HWND hwnd) { return dynamic_cast<MessageBoxWindow*>(CWnd::FromHandlePermanent(hwnd)); }
+
+Kind KindOf(HWND hwnd)
+{
+    if (!hwnd || !IsWindow(hwnd))
+        return Kind::Other;
+    const std::string cls = ClassOf(hwnd);
+    const DWORD style = StyleOf(hwnd);
+    if (cls == "Button") {
+        switch (style & BS_TYPEMASK) {
+        case BS_CHECKBOX:
+        case BS_AUTOCHECKBOX:
+        case BS_3STATE:
+        case BS_AUTO3STATE: return Kind::CheckBox;
+        case BS_RADIOBUTTON:
+        case BS_AUTORADIOBUTTON: return Kind::Radio;
+        case BS_GROUPBOX: return Kind::GroupBox;
+        default: return Kind::Button;
+        }
+    }
+    if (cls == "Edit")
+        return Kind::Edit;
+    if (cls == "Static")
+        return Kind::Label;
+    if (cls == "ListBox")
+        return Kind::ListBox;
+    if (cls == "ComboBox")
+        return Kind::ComboBox;
+    if (cls == "ComboLBox")
+        return Kind::ComboList;
+    if (cls == "SysTreeView32")
+        return Kind::Tree;
+    if (cls == "msctls_updown32")
+        return Kind::Spin;
+    if (MessageBoxOf(hwnd))
+        return Kind::MessageBox;
+    if (cls == "#32770")
+        return Kind::Dialog;
+    if (AccessibleTableOf(hwnd))
+        return Kind::Table;
+    if (style & WS_CAPTION && (!(style & WS_CHILD) || ExStyleOf(hwnd) & WS_EX_MDICHILD))
+        return Kind::Frame;
+    return Kind::Other;
+}
+
+bool IsTopLevel(HWND hwnd) { return !(StyleOf(hwnd) & WS_CHILD); }
+
+// The visible top-level windows in the order they were made, which does not change as they are
+// raised, so that a client's indices stay valid.
+std::vector<HWND> TopLevels()
+{
+    std::vector<HWND> windows = Automation::TopLevelWindows();
+    std::sort(windows.begin(), windows.end(), [](HWND a, HWND b) { return uintptr_t(a) < uintptr_t(b); });
+    return windows;
+}
+
+// The child windows that are accessible objects of their own: the visible ones, but not a
+// table's in-place editor, which lies in its cell.
+std::vector<HWND> ChildWindows(HWND parent)
+{
+    std::vector<HWND> children;
+    AccessibleTable* table = AccessibleTableOf(parent);
+    const HWND editor = table ? table->Editor(nullptr) : nullptr;
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (IsWindowVisible(child) && child != editor)
+            children.push_back(child);
+    return children;
+}
+
+// Items of lists, combo boxes and trees.
+
+int ItemCount(HWND hwnd, Kind kind)
+{
+    LRESULT count = 0;
+    if (kind == Kind::ListBox || kind == Kind::ComboList)
+        count = SendMessage(hwnd, LB_GETCOUNT);
+    else if (kind == Kind::ComboBox)
+        count = SendMessage(hwnd, CB_GETCOUNT);
+    return count > 0 ? int(count) : 0;
+}
+
+std::string ItemText(HWND hwnd, Kind kind, int index)
+{
+    const bool combo = kind == Kind::ComboBox;
+    const LRESULT length = SendMessage(hwnd, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, WPARAM(index));
+    if (length < 0)
+        return {};
+    std::string text(std::size_t(length) + 1, '\0');
+    SendMessage(hwnd, combo ? CB_GETLBTEXT : LB_GETTEXT, WPARAM(index), LPARAM(text.data()));
+    text.resize(std::strlen(text.c_str()));
+    return text;
+}
+
+HTREEITEM TreeNext(HWND tree, UINT relation, HTREEITEM item)
+{
+    return reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, relation, LPARAM(item)));
+}
+
+std::vector<HTREEITEM> TreeChildren(HWND tree, HTREEITEM parent)
+{
+    std::vector<HTREEITEM> items;
+    for (HTREEITEM item = parent ? TreeNext(tree, TVGN_CHILD, parent) : TreeNext(tree, TVGN_ROOT, nullptr); item;
+         item = TreeNext(tree, TVGN_NEXT, item))
+        items.push_back(item);
+    return items;
+}
+
+HTREEITEM TreeItemOf(const Node& node) { return reinterpret_cast<HTREEITEM>(intptr_t(node.item)); }
+
+TVITEM TreeItemData(HWND tree, HTREEITEM item, std::string* text)
+{
+    char buffer[512] = {};
+    TVITEM data;
+    data.mask = TVIF_TEXT | TVIF_STATE | TVIF_CHILDREN | TVIF_HANDLE;
+    data.hItem = item;
+    data.pszText = buffer;
+    data.cchTextMax = sizeof buffer;
+    data.stateMask = 0xFFFF;
+    SendMessage(tree, TVM_GETITEM, 0, LPARAM(&data));
+    if (text)
+        *text = buffer;
+    return data;
+}
+
+// A label's text without the underline marks of its access key ("&Name" reads "Name", "&&" is
+// one "&").
+std::string WithoutAccessMarks(const std::string& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size())
+            ++i;
+        else if (text[i] == '&')
+            continue;
+        out += text[i];
+    }
+    return out;
+}
+
+bool NamedByLabel(Kind kind)
+{
+    return kind == Kind::Edit || kind == Kind::ListBox || kind == Kind::ComboBox || kind == Kind::Tree ||
+           kind == Kind::Spin || kind == Kind::Table;
+}
+
+CRect ScreenRectOf(HWND hwnd, RECT client)
+{
+    CRect rect(client);
+    POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
+    ClientToScreen(hwnd, &corners[0]);
+    ClientToScreen(hwnd, &corners[1]);
+    return CRect(corners[0].x, corners[0].y, corners[1].x, corners[1].y);
+}
+
+// Cells of a table: the node's index among the table's children is row * columns + column.
+std::optional<Node> CellAtIndex(HWND hwnd, const AccessibleTable& table, int index)
+{
+    const int columns = table.ColumnCount();
+    if (index < 0 || columns <= 0 || index / columns >= table.RowCount())
+        return std::nullopt;
+    return Node::CellOf(hwnd, index / columns, index % columns);
+}
+
+} // namespace
+
+// Tree.
+
+bool Exists(const Node& node)
+{
+    switch (node.kind) {
+    case Node::Kind::Application: return true;
+    case Node::Kind::Window: return IsWindow(node.window);
+    case Node::Kind::Text: return MessageBoxOf(node.window) != nullptr;
+    case Node::Kind::Item: {
+        const Kind kind = KindOf(node.window);
+        if (kind == Kind::Tree) {
+            TVITEM data;
+            data.mask = TVIF_HANDLE;
+            data.hItem = TreeItemOf(node);
+            return SendMessage(node.window, TVM_GETITEM, 0, LPARAM(&data)) != 0;
+        }
+        return node.item >= 0 && node.item < ItemCount(node.window, kind);
+    }
+    case Node::Kind::Cell: {
+        const AccessibleTable* table = AccessibleTableOf(node.window);
+        return table && node.item >= 0 && node.col >= 0 && node.item < table->RowCount() && node.col < table->ColumnCount();
+    }
+    }
+    return false;
+}
+
+int ChildCount(const Node& node)
+{
+    switch (node.kind) {
+    case Node::Kind::Application: return int(TopLevels().size());
+    case Node::Kind::Text: return 0;
+    case Node::Kind::Item:
+        return KindOf(node.window) == Kind::Tree ? int(TreeChildren(node.window, TreeItemOf(node)).size()) : 0;
+    case Node::Kind::Cell: {
+        TableCellPlace edited;
+        const AccessibleTable* table = AccessibleTableOf(node.window);
+        return table && table->Editor(&edited) && edited == TableCellPlace{node.Row(), node.col} ? 1 : 0;
+    }
+    case Node::Kind::Window: break;
+    }
+    if (!IsWindow(node.window))
+        return 0;
+    const Kind kind = KindOf(node.window);
+    int count = int(ChildWindows(node.window).size());
+    if (kind == Kind::MessageBox)
+        ++count;
+    else if (kind == Kind::Table) {
+        const AccessibleTable* table = AccessibleTableOf(node.window);
+        const int64_t cells = int64_t(table->RowCount()) * table->ColumnCount();
+        count += int(std::min<int64_t>(cells, INT32_MAX - count));
+    } else if (kind == Kind::Tree)
+        count += int(TreeChildren(node.window, nullptr).size());
+    else
+        count += ItemCount(node.window, kind);
+    return count;
+}
+
+std::optional<Node> ChildAt(const Node& node, int index)
+{
+    if (index < 0)
+        return std::nullopt;
+    switch (node.kind) {
+    case Node::Kind::Application: {
+        const std::vector<HWND> windows = TopLevels();
+        return std::size_t(index) < windows.size() ? std::optional(Node::Of(windows[std::size_t(index)])) : std::nullopt;
+    }
+    case Node::Kind::Text: return std::nullopt;
+    case Node::Kind::Item: {
+        if (KindOf(node.window) != Kind::Tree)
+            return std::nullopt;
+        const std::vector<HTREEITEM> items = TreeChildren(node.window, TreeItemOf(node));
+        if (std::size_t(index) >= items.size())
+            return std::nullopt;
+        return Node::ItemOf(node.window, int64_t(reinterpret_cast<intptr_t>(items[std::size_t(index)])));
+    }
+    case Node::Kind::Cell: {
+        TableCellPlace edited;
+        const AccessibleTable* table = AccessibleTableOf(node.window);
+        const HWND editor = table ? table->Editor(&edited) : nullptr;
+        if (index == 0 && editor && edited == TableCellPlace{node.Row(), node.col})
+            return Node::Of(editor);
+        return std::nullopt;
+    }
+    case Node::Kind::Window: break;
+    }
+    if (!IsWindow(node.window))
+        return std::nullopt;
+    const std::vector<HWND> windows = ChildWindows(node.window);
+    const Kind kind = KindOf(node.window);
+    // A message box's text comes first, as it is read before its buttons.
+    if (kind == Kind::MessageBox)
+        return index == 0 ? Node::TextOf(node.window)
+                          : std::size_t(index - 1) < windows.size() ? std::optional(Node::Of(windows[std::size_t(index - 1)]))
+                                                                     : std::nullopt;
+    if (std::size_t(index) < windows.size())
+        return Node::Of(windows[std::size_t(index)]);
+    const int part = index - int(windows.size());
+    if (kind == Kind::Table)
+        return CellAtIndex(node.window, *AccessibleTableOf(node.window), part);
+    if (kind == Kind::Tree) {
+        const std::vector<HTREEITEM> items = TreeChildren(node.window, nullptr);
+        if (std::size_t(part) >= items.size())
+            return std::nullopt;
+        return Node::ItemOf(node.window, int64_t(reinterpret_cast<intptr_t>(items[std::size_t(part)])));
+    }
+    if (part < ItemCount(node.window, kind))
+        return Node::ItemOf(node.window, part);
+    return std::nullopt;
+}
+
+std::vector<Node> Children(const Node& node)
+{
+    std::vector<Node> children;
+    const int count = ChildCount(node);
+    children.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i)
+        if (auto child = ChildAt(node, i))
+            children.push_back(*child);
+    return children;
+}
+
+Node ParentOf(const Node& node)
+{
+    switch (node.kind) {
+    case Node::Kind::Application: return node;
+    case Node::Kind::Text:
+    case Node::Kind::Cell: return Node::Of(node.window);
+    case Node::Kind::Item:
+        if (KindOf(node.window) == Kind::Tree)
+            if (HTREEITEM parent = TreeNext(node.window, TVGN_PARENT, TreeItemOf(node)))
+                return Node::ItemOf(node.window, int64_t(reinterpret_cast<intptr_t>(parent)));
+        return Node::Of(node.window);
+    case Node::Kind::Window: break;
+    }
+    if (!IsWindow(node.window) || IsTopLevel(node.window))
+        return Node::Application();
+    const HWND parent = GetParent(node.window);
+    TableCellPlace edited;
+    if (const AccessibleTable* table = AccessibleTableOf(parent); table && table->Editor(&edited) == node.window)
+        return Node::CellOf(parent, edited.row, edited.col);
+    return Node::Of(parent);
+}
+
+int IndexInParent(const Node& node)
+{
+    const Node parent = ParentOf(node);
+    if (node.kind == Node::Kind::Application)
+        return -1;
+    if (node.kind == Node::Kind::Cell) {
+        const AccessibleTable* table = AccessibleTableOf(node.window);
+        const int64_t index = int64_t(ChildWindows(node.window).size()) + int64_t(node.Row()) * table->ColumnCount() + node.col;
+        return index > INT32_MAX ? -1 : int(index);
+    }
+    if (node.kind == Node::Kind::Item && KindOf(node.window) != Kind::Tree)
+        return int(ChildWindows(node.window).size()) + node.Row();
+    if (parent.kind == Node::Kind::Cell)
+        return 0;
+    const int count = ChildCount(parent);
+    for (int i = 0; i < count; ++i)
+        if (ChildAt(parent, i) == node)
+            return i;
+    return -1;
+}
+
+HWND TopLevelOf(const Node& node)
+{
+    HWND hwnd = node.window;
+    while (hwnd && !IsTopLevel(hwnd))
+        hwnd = GetParent(hwnd);
+    return hwnd;
+}
+
+// Names and states.
+
+Role RoleOf(const Node& node)
+{
+    switch (node.kind) {
+    case Node::Kind::Application: return Role::Application;
+    case Node::Kind::Text: return Role::Label;
+    case Node::Kind::Item: return KindOf(node.window) == Kind::Tree ? Role::TreeItem : Role::ListItem;
+    case Node::Kind::Cell: {
+        const AccessibleTable* table = AccessibleTableOf(node.window);
+        if (!table)
+            return Role::TableCell;
+        if (node.Row() < table->HeaderRowCount())
+            return node.col < table->HeaderColumnCount() ? Role::TableCell : Role::ColumnHeader;
+        return node.col < table->HeaderColumnCount() ? Role::RowHeader : Role::TableCell;
+    }
+    case Node::Kind::Window: break;
+    }
+    switch (KindOf(node.window)) {
+    case Kind::Dialog: return IsTopLevel(node.window) ? Role::Dialog : Role::Panel;
+    case Kind::MessageBox: return Role::Alert;
+    case Kind::Frame: return Role::Frame;
+    case Kind::Button: return Role::PushButton;
+    case Kind::CheckBox: return Role::CheckBox;
+    case Kind::Radio: return Role::RadioButton;
+    case Kind::GroupBox: return Role::Grouping;
+    case Kind::Edit: return StyleOf(node.window) & ES_MULTILINE ? Role::Text : Role::Entry;
+    case Kind::Label: return Role::Label;
+    case Kind::ListBox: return Role::ListBox;
+    case Kind::ComboBox: return Role::ComboBox;
+    case Kind::ComboList: return Role::List;
+    case Kind::Tree: return Role::Tree;
+    case Kind::Spin: return Role::SpinButton;
+    case Kind::Table: return Role::Table;
+    case Kind::Other: break;
+    }
+    return IsTopLevel(node.window) ? Role::Window : Role::Panel;
+}
+
+std::string NameOf(const Node& node)
+{
+    switch (node.kind) {
+    case Node::Kind::Application: return "refhost";
+    case Node::Kind::Text: return TextOf(node);
+    case Node::Kind::Item: {
+        const Kind kind = KindOf(node.window);
+        std::string text;
+        if (kind == Kind::Tree)
+            TreeItemData(node.window, TreeItemOf(node), &text);
+        else
+            text = ItemText(node.window, kind, node.Row());
+        return Cp1251ToUtf8(text);
+    }
+    case Node::Kind::Cell: {
+        const AccessibleTable* table = AccessibleTableOf(node.window);
+        return table ? Cp1251ToUtf8(table->CellText(node.Row(), node.col)) : std::string();
+    }
+    case Node::Kind::Window: break;
+    }
+    if (!IsWindow(node.window))
+        return {};
+    const Kind kind = KindOf(node.window);
+    if (NamedByLabel(kind)) {
+        const HWND label = LabelOf(node.window);
+        return label ? Cp1251ToUtf8(WithoutAccessMarks(WindowText(label))) : std::string();
+    }
+    if (kind == Kind::Button || kind == Kind::CheckBox || kind == Kind::Radio || kind == Kind::GroupBox || kind == Kind::Label)
+        return Cp1251ToUtf8(WithoutAccessMarks(WindowText(node.window)));
+    return Cp1251ToUtf8(WindowText(node.window));
+}
+
+std::string DescriptionOf(const Node& node)
+{
+    if (node.kind == Node::Kind::Window)
+        if (MessageBoxWindow* box = MessageBoxOf(node.window))
+            return Cp1251ToUtf8(box->Text());
+    return {};
+}
+
+StateSet StatesOf(const Node& node)
+{
+    StateSet states;
+    if (node.kind == Node::Kind::Application)
+        return states;
+    if (!Exists(node))
+        return states;
+    const HWND hwnd = node.window;
+    const bool enabled = IsWindowEnabled(hwnd) && IsWindowEnabled(TopLevelOf(node));
+    const bool shown = IsWindowVisible(hwnd);
+    states.Add(State::Enabled, enabled).Add(State::Sensitive, enabled).Add(State::Visible, shown);
+    switch (node.kind) {
+    case Node::Kind::Text: return states.Add(State::Showing, shown).Add(State::MultiLine);
+    case Node::Kind::Item: {
+        const Kind kind = KindOf(hwnd);
+        states.Add(State::Selectable).Add(State::Showing, shown);
+        if (kind == Kind::Tree) {
+            const TVITEM data = TreeItemData(hwnd, TreeItemOf(node), nullptr);
+            states.Add(State::Selected, data.state & TVIS_SELECTED);
+            if (data.cChildren > 0 || TreeNext(hwnd, TVGN_CHILD, TreeItemOf(node)))
+                states.Add(State::Expandable).Add(data.state & TVIS_EXPANDED ? State::Expanded : State::Collapsed);
+            return states;
+        }
+        if (kind == Kind::ComboBox)
+            return states.Add(State::Selected, SendMessage(hwnd, CB_GETCURSEL) == node.item);
+        states.Add(State::Selected, SendMessage(hwnd, LB_GETSEL, WPARAM(node.item)) > 0);
+        if (auto* checks = dynamic_cast<CCheckListBox*>(CWnd::FromHandlePermanent(hwnd)))
+            states.Add(State::Checkable).Add(State::Checked, checks->GetCheck(node.Row()) == BST_CHECKED);
+        return states;
+    }
+    case Node::Kind::Cell: {
+        const AccessibleTable* table = AccessibleTableOf(hwnd);
+        const CRect cell = ExtentsOf(node);
+        CRect client;
+        GetWindowRect(hwnd, &client);
+        CRect meet;
+        states.Add(State::Showing, shown && meet.IntersectRect(cell, client) != 0);
+        states.Add(State::Selectable).Add(State::Focusable).Add(State::Transient);
+        states.Add(State::Selected, table->IsSelected(node.Row(), node.col));
+        states.Add(State::Focused, GetFocus() == hwnd && table->FocusCell() == TableCellPlace{node.Row(), node.col});
+        return states;
+    }
+    case Node::Kind::Application:
+    case Node::Kind::Window: break;
+    }
+    bool showing = shown;
+    for (HWND up = hwnd; showing && up; up = IsTopLevel(up) ? nullptr : GetParent(up))
+        showing = IsWindowVisible(up);
+    states.Add(State::Showing, showing);
+    const DWORD style = StyleOf(hwnd);
+    const Kind kind = KindOf(hwnd);
+    if (IsTopLevel(hwnd)) {
+        states.Add(State::Active, GetActiveWindow() == hwnd);
+        // A dialog whose owner waits for it (the owner is disabled while it is up) is modal.
+        const HWND owner = GetWindow(hwnd, GW_OWNER);
+        if ((kind == Kind::Dialog || kind == Kind::MessageBox) && owner && !IsWindowEnabled(owner))
+            states.Add(State::Modal);
+        return states;
+    }
+    if (ExStyleOf(hwnd) & WS_EX_MDICHILD) {
+        HWND client = GetParent(hwnd);
+        states.Add(State::Active, client && GetWindow(client, GW_CHILD) == hwnd);
+    }
+    if (style & WS_TABSTOP || kind == Kind::Edit || kind == Kind::Table || kind == Kind::Button || kind == Kind::CheckBox ||
+        kind == Kind::Radio || kind == Kind::ListBox || kind == Kind::ComboBox || kind == Kind::Tree)
+        states.Add(State::Focusable);
+    const HWND focus = GetFocus();
+    states.Add(State::Focused, focus == hwnd);
+    switch (kind) {
+    case Kind::CheckBox:
+    case Kind::Radio: states.Add(State::Checkable).Add(State::Checked, SendMessage(hwnd, BM_GETCHECK) == BST_CHECKED); break;
+    case Kind::Button: states.Add(State::IsDefault, (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON); break;
+    case Kind::Edit:
+        states.Add(style & ES_MULTILINE ? State::MultiLine : State::SingleLine);
+        states.Add(style & ES_READONLY ? State::ReadOnly : State::Editable);
+        break;
+    case Kind::ComboBox:
+        // The edit field inside a combo box has the focus for the combo box.
+        states.Add(State::Focused, focus && GetParent(focus) == hwnd);
+        states.Add(SendMessage(hwnd, CB_GETDROPPEDSTATE) ? State::Expanded : State::Collapsed).Add(State::Expandable);
+        break;
+    case Kind::ListBox: states.Add(State::Multiselectable, style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)); break;
+    case Kind::Table: states.Add(State::ManagesDescendants).Add(State::Multiselectable); break;
+    default: break;
+    }
+    return states;
+}
+
+// Extents.
+
+CRect ExtentsOf(const Node& node)
+{
+    if (node.kind == Node::Kind::Application || !IsWindow(node.window))
+        return CRect();
+    CRect window;
+    GetWindowRect(node.window, &window);
+    switch (node.kind) {
+    case Node::Kind::Cell: {
+        const AccessibleTable* table = AccessibleTableOf(node.window);
+        const std::optional<RECT> cell = table ? table->CellRect(node.Row(), node.col) : std::nullopt;
+        return cell ? ScreenRectOf(node.window, *cell) : CRect();
+    }
+    case Node::Kind::Item: {
+        const Kind kind = KindOf(node.window);
+        RECT rect{};
+        if (kind == Kind::Tree) {
+            const HTREEITEM item = TreeItemOf(node);
+            std::memcpy(static_cast<void*>(&rect), &item, sizeof item);
+            if (SendMessage(node.window, TVM_GETITEMRECT, TRUE, LPARAM(&rect)))
+                return ScreenRectOf(node.window, rect);
+            return CRect();
+        }
+        if (kind != Kind::ComboBox && SendMessage(node.window, LB_GETITEMRECT, WPARAM(node.item), LPARAM(&rect)) != LB_ERR)
+            return ScreenRectOf(node.window, rect);
+        return window;
+    }
+    default: return window;
+    }
+}
+
+std::optional<Node> NodeAt(const Node& node, CPoint screen)
+{
+    if (node.kind == Node::Kind::Application) {
+        const std::vector<HWND> windows = Automation::TopLevelWindows();
+        for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+            if (ExtentsOf(Node::Of(*it)).PtInRect(screen))
+                return NodeAt(Node::Of(*it), screen);
+        return std::nullopt;
+    }
+    if (!ExtentsOf(node).PtInRect(screen))
+        return std::nullopt;
+    if (node.kind != Node::Kind::Window)
+        return node;
+    for (const HWND child : ChildWindows(node.window))
+        if (ExtentsOf(Node::Of(child)).PtInRect(screen))
+            return NodeAt(Node::Of(child), screen);
+    if (const AccessibleTable* table = AccessibleTableOf(node.window)) {
+        POINT client = screen;
+        ScreenToClient(node.window, &client);
+        if (const TableCellPlace cell = table->CellAt(client); cell.Valid()) {
+            const Node found = Node::CellOf(node.window, cell.row, cell.col);
+            TableCellPlace edited;
+            if (const HWND editor = table->Editor(&edited); editor && edited == cell)
+                return Node::Of(editor);
+            return found;
+        }
+    }
+    return node;
+}
+
+// Relations.
+
+bool IsTextLabel(HWND hwnd)
+{
+    if (!hwnd || KindOf(hwnd) != Kind::Label || GetWindowTextLength(hwnd) == 0)
+        return false;
+    const DWORD type = StyleOf(hwnd) & SS_TYPEMASK;
+    return type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT || type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP;
+}
+
+HWND LabelOf(HWND control)
+{
+    if (!control || !NamedByLabel(KindOf(control)))
+        return nullptr;
+    // The label just before the control names it, as dialogs are laid out.
+    if (const HWND before = GetWindow(control, GW_HWNDPREV); IsTextLabel(before))
+        return before;
+    // Else a label right above the control, starting where it starts, that names nothing else:
+    // a list placed before its heading.
+    CRect rect;
+    GetWindowRect(control, &rect);
+    for (HWND sibling = GetWindow(control, GW_HWNDFIRST); sibling; sibling = GetWindow(sibling, GW_HWNDNEXT)) {
+        if (!IsTextLabel(sibling))
+            continue;
+        CRect label;
+        GetWindowRect(sibling, &label);
+        const HWND after = GetWindow(sibling, GW_HWNDNEXT);
+        const bool namesNext = after && NamedByLabel(KindOf(after));
+        if (!namesNext && label.bottom <= rect.top + 2 && label.bottom >= rect.top - 8 && std::abs(label.left - rect.left) <= 8)
+            return sibling;
+    }
+    return nullptr;
+}
+
+HWND LabelledBy(HWND label)
+{
+    if (!IsTextLabel(label))
+        return nullptr;
+    for (HWND sibling = GetWindow(label, GW_HWNDFIRST); sibling; sibling = GetWindow(sibling, GW_HWNDNEXT))
+        if (sibling != label && LabelOf(sibling) == label)
+            return sibling;
+    return nullptr;
+}
+
+std::vector<RelationEntry> RelationsOf(const Node& node)
+{
+    std::vector<RelationEntry> relations;
+    if (node.kind != Node::Kind::Window)
+        return relations;
+    if (const HWND label = LabelOf(node.window))
+        relations.push_back({Relation::LabelledBy, Node::Of(label)});
+    if (const HWND control = LabelledBy(node.window))
+        relations.push_back({Relation::LabelFor, Node::Of(control)});
+    return relations;
+}
+
+// Text.
+
+bool HasText(const Node& node)
+{
+    if (node.kind == Node::Kind::Text)
+        return true;
+    if (node.kind == Node::Kind::Cell)
+        return true;
+    if (node.kind != Node::Kind::Window)
+        return false;
+    const Kind kind = KindOf(node.window);
+    return kind == Kind::Edit || kind == Kind::Label;
+}
+
+bool IsEditableText(const Node& node)
+{
+    return node.kind == Node::Kind::Window && KindOf(node.window) == Kind::Edit && !(StyleOf(node.window) & ES_READONLY);
+}
+
+std::string TextOf(const Node& node)
+{
+    if (node.kind == Node::Kind::Text) {
+        const MessageBoxWindow* box = MessageBoxOf(node.window);
+        return box ? Cp1251ToUtf8(box->Text()) : std::string();
+    }
+    if (node.kind == Node::Kind::Cell)
+        return NameOf(node);
+    if (!HasText(node))
+        return {};
+    const Kind kind = KindOf(node.window);
+    const std::string text = WindowText(node.window);
+    return Cp1251ToUtf8(kind == Kind::Label ? WithoutAccessMarks(text) : text);
+}
+
+// The window keeps its text in a one-byte code page, so a byte offset there is a character
+// offset here.
+int CaretOf(const Node& node)
+{
+    if (!IsEditableText(node) && !(node.kind == Node::Kind::Window && KindOf(node.window) == Kind::Edit))
+        return 0;
+    DWORD start = 0, end = 0;
+    SendMessage(node.window, EM_GETSEL, WPARAM(&start), LPARAM(&end));
+    return int(end);
+}
+
+std::optional<std::pair<int, int>> TextSelectionOf(const Node& node)
+{
+    if (node.kind != Node::Kind::Window || KindOf(node.window) != Kind::Edit)
+        return std::nullopt;
+    DWORD start = 0, end = 0;
+    SendMessage(node.window, EM_GETSEL, WPARAM(&start), LPARAM(&end));
+    if (start == end)
+        return std::nullopt;
+    return std::pair(int(std::min(start, end)), int(std::max(start, end)));
+}
+
+int CharacterCount(const std::string& utf8)
+{
+    int count = 0;
+    for (const char c : utf8)
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+}
+
+std::string CharacterRange(const std::string& utf8, int start, int end)
+{
+    const int count = CharacterCount(utf8);
+    if (end < 0 || end > count)
+        end = count;
+    start = std::clamp(start, 0, end);
+    std::size_t from = utf8.size(), to = utf8.size();
+    int index = 0;
+    for (std::size_t i = 0; i <= utf8.size(); ++i) {
+        if (i < utf8.size() && (static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80)
+            continue;
+        if (index == start && from == utf8.size())
+            from = i;
+        if (index == end) {
+            to = i;
+            break;
+        }
+        ++index;
+    }
+    return from <= to ? utf8.substr(from, to - from) : std::string();
+}
+
+// Tables and selection.
+
+AccessibleTable* TableOfNode(const Node& node)
+{
+    if (node.kind != Node::Kind::Window)
+        return nullptr;
+    return AccessibleTableOf(node.window);
+}
+
+std::optional<Node> TableCellNode(HWND hwnd, int row, int col)
+{
+    const AccessibleTable* table = AccessibleTableOf(hwnd);
+    if (!table || row < 0 || col < 0)
+        return std::nullopt;
+    row += table->HeaderRowCount();
+    col += table->HeaderColumnCount();
+    if (row >= table->RowCount() || col >= table->ColumnCount())
+        return std::nullopt;
+    return Node::CellOf(hwnd, row, col);
+}
+
+bool HasSelection(const Node& node)
+{
+    if (node.kind != Node::Kind::Window)
+        return false;
+    const Kind kind = KindOf(node.window);
+    return kind == Kind::ListBox || kind == Kind::ComboBox || kind == Kind::ComboList || kind == Kind::Table || kind == Kind::Tree;
+}
+
+std::vector<Node> SelectedChildren(const Node& node, std::size_t limit)
+{
+    std::vector<Node> selected;
+    if (!HasSelection(node))
+        return selected;
+    const Kind kind = KindOf(node.window);
+    if (kind == Kind::Table) {
+        for (const TableCellPlace& cell : AccessibleTableOf(node.window)->SelectedCells(limit))
+            selected.push_back(Node::CellOf(node.window, cell.row, cell.col));
+        return selected;
+    }
+    if (kind == Kind::ComboBox) {
+        const LRESULT current = SendMessage(node.window, CB_GETCURSEL);
+        if (current >= 0)
+            selected.push_back(Node::ItemOf(node.window, current));
+        return selected;
+    }
+    if (kind == Kind::Tree) {
+        if (HTREEITEM caret = TreeNext(node.window, TVGN_CARET, nullptr))
+            selected.push_back(Node::ItemOf(node.window, int64_t(reinterpret_cast<intptr_t>(caret))));
+        return selected;
+    }
+    const int count = ItemCount(node.window, kind);
+    for (int i = 0; i < count && selected.size() < limit; ++i)
+        if (SendMessage(node.window, LB_GETSEL, WPARAM(i)) > 0)
+            selected.push_back(Node::ItemOf(node.window, i));
+    return selected;
+}
+
+int SelectedChildCount(const Node& node)
+{
+    if (const AccessibleTable* table = TableOfNode(node))
+        return table->SelectedCount();
+    return int(SelectedChildren(node).size());
+}
+
+// Actions.
+
+std::vector<ActionInfo> ActionsOf(const Node& node)
+{
+    if (node.kind != Node::Kind::Window)
+        return {};
+    switch (KindOf(node.window)) {
+    case Kind::Button: return {{"click", "Presses the button"}};
+    case Kind::CheckBox: return {{"toggle", "Ticks or clears the check box"}};
+    case Kind::Radio: return {{"click", "Picks the option"}};
+    default: return {};
+    }
+}
+
+bool DoAction(const Node& node, int index)
+{
+    if (index < 0 || std::size_t(index) >= ActionsOf(node).size())
+        return false;
+    // A posted click runs in whichever loop takes the window's messages next, a dialog's or a
+    // message box's included, after the request has been answered.
+    return PostMessage(node.window, BM_CLICK, 0, 0) != FALSE;
+}
+
+bool GrabFocus(const Node& node)
+{
+    if (node.kind != Node::Kind::Window || !IsWindow(node.window))
+        return false;
+    const HWND hwnd = node.window;
+    Automation::Instance().Queue("focus from assistive technology", [hwnd] {
+        if (IsWindow(hwnd) && IsWindowEnabled(hwnd))
+            SetFocus(hwnd);
+    });
+    return true;
+}
+
+bool SelectChild(const Node& node, int index)
+{
+    const std::optional<Node> child = ChildAt(node, index);
+    if (!child || child->kind != Node::Kind::Item || !HasSelection(node))
+        return false;
+    const HWND hwnd = node.window;
+    const Kind kind = KindOf(hwnd);
+    const int64_t item = child->item;
+    Automation::Instance().Queue("select from assistive technology", [hwnd, kind, item] {
+        if (!IsWindow(hwnd))
+            return;
+        if (kind == Kind::ComboBox)
+            SendMessage(hwnd, CB_SETCURSEL, WPARAM(item));
+        else if (kind == Kind::Tree)
+            SendMessage(hwnd, TVM_SELECTITEM, TVGN_CARET, LPARAM(item));
+        else
+            SendMessage(hwnd, LB_SETCURSEL, WPARAM(item));
+    });
+    return true;
+}
+
+bool SetText(const Node& node, const std::string& utf8)
+{
+    if (!IsEditableText(node))
+        return false;
+    const HWND hwnd = node.window;
+    Automation::Instance().Queue("text from assistive technology", [hwnd, text = Utf8ToCp1251(utf8)] {
+        if (IsWindow(hwnd))
+            SetWindowText(hwnd, text.c_str());
+    });
+    return true;
+}
+
+} // namespace platform::access
+
+namespace platform {
+
+AccessibleTable* AccessibleTableOf(HWND hwnd)
+{
+    if (!hwnd || !IsWindow(hwnd))
+        return nullptr;
+    return reinterpret_cast<AccessibleTable*>(SendMessage(hwnd, WM_GETOBJECT, 0, kTableObjectId));
+}
+
+} // namespace platform

@@ -1,0 +1,112 @@
+// The accessible model: what assistive technology (a screen reader, a braille display) is told
+// about the program's windows and controls, derived from the window system as it stands, never
+// written per dialog. It knows nothing of the bus that carries it (AccessBus does), so it is
+// tested with the headless window system alone.
+//
+// An accessible object is a Node: the application, a window, or a part of a window that has no
+// window of its own (an item of a list, combo box or tree, a cell of a table, the text of a
+// message box). Nodes are values; nothing is kept per node, so a table of a million rows costs
+// what its shown part costs. Texts leave the model in UTF-8; the windows keep the code page.
+//
+// Sections: nodes; tree; what a node is; text; tables and selection; actions.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../core/Geometry.h"
+#include "../win/WinTypes.h"
+#include "AccessRoles.h"
+#include "AccessibleTable.h"
+
+namespace platform::access {
+
+// Nodes.
+struct Node {
+    enum class Kind : uint8_t { Application, Window, Item, Cell, Text };
+    Kind kind = Kind::Application;
+    HWND window = nullptr;
+    // Item: the index in a list or combo box, or the tree item's handle. Cell: the row.
+    int64_t item = -1;
+    int col = -1;  // Cell: the column
+
+    static Node Application() { return {}; }
+    static Node Of(HWND hwnd) { return {Kind::Window, hwnd, -1, -1}; }
+    static Node ItemOf(HWND hwnd, int64_t item) { return {Kind::Item, hwnd, item, -1}; }
+    static Node CellOf(HWND hwnd, int row, int col) { return {Kind::Cell, hwnd, row, col}; }
+    static Node TextOf(HWND hwnd) { return {Kind::Text, hwnd, -1, -1}; }
+    int Row() const { return int(item); }
+    bool operator==(const Node&) const = default;
+};
+
+// Whether the node still stands for something: its window lives, its item or cell exists.
+PLATFORM_API bool Exists(const Node& node);
+
+// Tree. The application's children are the visible top-level windows, in the order they were
+// made; a window's children are its visible child windows in z-order, then its parts (items,
+// cells, a message box's text). A table's in-place editor is the child of the cell it edits.
+PLATFORM_API int ChildCount(const Node& node);
+PLATFORM_API std::optional<Node> ChildAt(const Node& node, int index);
+PLATFORM_API std::vector<Node> Children(const Node& node);
+// The application is its own parent.
+PLATFORM_API Node ParentOf(const Node& node);
+PLATFORM_API int IndexInParent(const Node& node);
+
+// What a node is.
+PLATFORM_API Role RoleOf(const Node& node);
+PLATFORM_API std::string NameOf(const Node& node);
+PLATFORM_API std::string DescriptionOf(const Node& node);
+PLATFORM_API StateSet StatesOf(const Node& node);
+// In screen coordinates; empty for the application.
+PLATFORM_API CRect ExtentsOf(const Node& node);
+// The deepest node under a screen point, within `node`; none when the point is outside it.
+PLATFORM_API std::optional<Node> NodeAt(const Node& node, CPoint screen);
+struct RelationEntry {
+    Relation type;
+    Node target;
+    bool operator==(const RelationEntry&) const = default;
+};
+PLATFORM_API std::vector<RelationEntry> RelationsOf(const Node& node);
+// The static label that names a control, for a control that has no text of its own (an edit
+// field, a list): the label just before it among its siblings.
+PLATFORM_API HWND LabelOf(HWND control);
+// The control a static label names.
+PLATFORM_API HWND LabelledBy(HWND label);
+// The top-level window a node lies in (itself for one); null for the application.
+PLATFORM_API HWND TopLevelOf(const Node& node);
+
+// Text: edit fields, labels, a message box's text and a cell's in-place editor.
+PLATFORM_API bool HasText(const Node& node);
+PLATFORM_API bool IsEditableText(const Node& node);
+PLATFORM_API std::string TextOf(const Node& node);
+// Offsets count characters (code points), as the bus does.
+PLATFORM_API int CaretOf(const Node& node);
+// The selected range as [start, end), none when nothing is selected.
+PLATFORM_API std::optional<std::pair<int, int>> TextSelectionOf(const Node& node);
+// The offsets of a character count converted to bytes of the window's text and back.
+PLATFORM_API int CharacterCount(const std::string& utf8);
+PLATFORM_API std::string CharacterRange(const std::string& utf8, int start, int end);
+
+// Tables and selection.
+PLATFORM_API AccessibleTable* TableOfNode(const Node& node);
+// The node of a cell given in table coordinates, which leave the header rows and columns out.
+PLATFORM_API std::optional<Node> TableCellNode(HWND table, int row, int col);
+PLATFORM_API bool HasSelection(const Node& node);
+PLATFORM_API std::vector<Node> SelectedChildren(const Node& node, std::size_t limit = 1u << 16);
+PLATFORM_API int SelectedChildCount(const Node& node);
+
+// Actions. The action asked for is queued as input and runs when the program's loop takes it,
+// never while the request is answered; TRUE when it was queued.
+struct ActionInfo {
+    std::string name;
+    std::string description;
+};
+PLATFORM_API std::vector<ActionInfo> ActionsOf(const Node& node);
+PLATFORM_API bool DoAction(const Node& node, int index);
+PLATFORM_API bool GrabFocus(const Node& node);
+PLATFORM_API bool SelectChild(const Node& node, int index);
+PLATFORM_API bool SetText(const Node& node, const std::string& utf8);
+
+} // namespace platform::access

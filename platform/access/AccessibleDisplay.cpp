@@ -1,0 +1,105 @@
+#include "AccessibleDisplay.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "../win/EventLog.h"
+#include "AccessBus.h"
+
+namespace platform::access {
+
+AccessMode AccessModeFrom(const char* value)
+{
+    if (!value)
+        return AccessMode::Auto;
+    for (const char* on : {"1", "on", "yes", "true"})
+        if (std::strcmp(value, on) == 0)
+            return AccessMode::On;
+    for (const char* off : {"0", "off", "no", "false"})
+        if (std::strcmp(value, off) == 0)
+            return AccessMode::Off;
+    return AccessMode::Auto;
+}
+
+AccessibleDisplay::AccessibleDisplay(DisplayBackend& display, AccessMode mode) : m_display(display), m_mode(mode)
+{
+    if (mode == AccessMode::Off)
+        return;
+    m_status = AccessStatus::Open();
+    if (m_status) {
+        m_statusDescriptor = m_status->Descriptor();
+        m_display.Watch(m_statusDescriptor, [this] {
+            m_status->Process();
+            if (m_status->Lost()) {
+                m_display.Watch(m_statusDescriptor, {});
+                m_statusDescriptor = -1;
+            }
+            Follow();
+        });
+    }
+    Follow();
+}
+
+AccessibleDisplay::~AccessibleDisplay()
+{
+    Leave();
+    if (m_statusDescriptor >= 0)
+        m_display.Watch(m_statusDescriptor, {});
+}
+
+bool AccessibleDisplay::Joined() const { return m_bus != nullptr; }
+
+BOOL AccessibleDisplay::WaitForInput(int milliseconds)
+{
+    // What the last input changed has happened by now: the bus hears of it before the wait.
+    if (m_bus)
+        m_bus->Send(m_events.CatchUp());
+    return m_display.WaitForInput(milliseconds);
+}
+
+void AccessibleDisplay::Follow()
+{
+    const bool wanted = m_mode == AccessMode::On || (m_status && m_status->Enabled() && !m_status->Lost());
+    if (wanted && !m_bus)
+        Join();
+    else if (!wanted && m_bus)
+        Leave();
+}
+
+void AccessibleDisplay::Join()
+{
+    // The address may be given outright, as assistive technology's own clients accept it.
+    std::string address;
+    if (const char* given = std::getenv("AT_SPI_BUS_ADDRESS"); given && *given)
+        address = given;
+    else if (m_status)
+        address = m_status->BusAddress();
+    if (address.empty()) {
+        EventLog::Instance().Add("accessibility: no accessibility bus to join");
+        return;
+    }
+    std::string problem;
+    m_bus = AccessBus::Connect(address, &problem);
+    if (!m_bus) {
+        EventLog::Instance().Add("accessibility: " + problem);
+        return;
+    }
+    m_events.Forget();
+    m_events.CatchUp();
+    m_busDescriptor = m_bus->Descriptor();
+    m_display.Watch(m_busDescriptor, [this] {
+        m_bus->Process();
+        if (m_bus->Lost())
+            Leave();
+    });
+}
+
+void AccessibleDisplay::Leave()
+{
+    if (m_busDescriptor >= 0)
+        m_display.Watch(m_busDescriptor, {});
+    m_busDescriptor = -1;
+    m_bus.reset();
+}
+
+} // namespace platform::access

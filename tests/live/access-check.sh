@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# refhost as a screen reader meets it, on a session bus of the check's own (dbus-run-session,
+# with its own runtime folder, so that parallel runs never share a bus) and a 1280 x 1024 screen
+# under openbox, through the client library of assistive technology (libatspi, from the system's
+# python):
+#   - while the desktop says accessibility is off, refhost is not on the accessibility bus; it
+#     joins as soon as the status is switched on;
+#   - a message box is an alert whose text is read, and its OK button's click action answers it;
+#   - the application "refhost" holds the frame, the projection window and its table; the table
+#     has the projection's columns and headers, and its cells say what the table command prints,
+#     for the first row, the last one, and the first again once scrolled out of view; a cell's
+#     extents are where the cell is drawn;
+#   - a Down key typed to the grid is told as an event that names the new focus cell;
+#   - the Sign treaty dialog is a modal dialog whose fields are named by their labels; text
+#     typed into a field is read back, and its Cancel button's click action closes it.
+if [[ -z ${ACCESS_CHECK_BUS:-} ]]; then
+  bash "$(dirname "$0")/../../scripts/deps.sh" dbus at-spi2-core python3-gi gir1.2-atspi-2.0 >/dev/null
+  runtime=$(mktemp -d)
+  status=0
+  XDG_RUNTIME_DIR=$runtime ACCESS_CHECK_BUS=1 dbus-run-session -- bash "$0" "$@" || status=$?
+  rm -rf "$runtime"
+  exit $status
+fi
+source "$(dirname "$0")/lib.sh"
+
+client() { /usr/bin/python3 "$live_root/tests/live/access-client.py" "$@" 2>>"$work/client.log"; }
+export -f client
+export live_root work
+# The lines of refhost's table command between two marks, "| " and all.
+table_lines() { between "$1" "$2" | sed -n 's/^  | //p'; }
+
+live_start_x 1280x1024 wm
+games="$live_root/examples/games.txt"
+
+# Accessibility off: the accessibility service runs, and says it is off.
+dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
+  string:org.a11y.Status string:IsEnabled variant:boolean:false >/dev/null
+live_refhost "$work/home"
+run "load-games $games"
+client apps >"$work/apps" || fail "the client sees no desktop: $(cat "$work/client.log")"
+! grep -q "^app refhost$" "$work/apps" || fail "refhost is on the accessibility bus while accessibility is off"
+echo "live check: with accessibility off, refhost is not on the accessibility bus"
+dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
+  string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null
+wait_for 10 bash -c 'client apps | grep -q "^app refhost$"' || fail "refhost did not join when accessibility was switched on"
+echo "live check: switched on while it runs, refhost joins the accessibility bus"
+
+# A message box: an alert whose text is read; its OK button's action answers it.
+echo "command Growthmark" >&3
+wait_for 10 bash -c 'client alert >/dev/null' || fail "no alert on the bus"
+said=$(client alert)
+[[ $said == "alert 'refhost' says 'Select planet,pls.'" ]] || fail "the message box reads: $said"
+clicked=$(client click refhost OK)
+[[ $clicked == "click click True" ]] || fail "the OK button's action: $clicked"
+wait_for 10 grep -q "^\(refhost> \)*host: message box 'refhost': Select planet,pls. -> IDOK" "$work/out" ||
+  fail "the OK button's click action did not answer the message box"
+echo "live check: the message box is an alert whose text is read; its OK button's action answered it"
+
+# The projection window and its table.
+run "select-planet 17" "command Growthmark" "resize-window Grothmark 900 200" "display-wait 300"
+client path >"$work/path" || fail "no table on the bus: $(cat "$work/client.log")"
+grep -q "^path frame 'refhost'$" "$work/path" && grep -q "^path frame 'Grothmark #17 " "$work/path" &&
+  grep -q "^path table ''$" "$work/path" || fail "the way to the table: $(cat "$work/path")"
+echo "live check: application, frame, projection window and table: $(sed 's/^path //' "$work/path" | paste -sd '>' -)"
+
+run "table"
+table_lines $((marks - 1)) "$marks" >"$work/shown-first"
+client table '0,*' '1,*' >"$work/bus-first" || fail "the table cannot be read: $(cat "$work/client.log")"
+header=$(sed -n 1p "$work/shown-first")
+[[ "Turn | $(sed -n 's/^headers //p' "$work/bus-first")" == "$header" ]] ||
+  fail "column headers: $(grep headers "$work/bus-first") but the window shows $header"
+[[ $(sed -n 's/^columns //p' "$work/bus-first") == $(($(awk -F' [|] ' '{print NF}' <<<"$header") - 1)) ]] ||
+  fail "column count: $(grep columns "$work/bus-first") for the header $header"
+for r in 0 1; do
+  [[ $(sed -n "s/^row $r //p" "$work/bus-first") == "$(sed -n "$((r + 2))p" "$work/shown-first")" ]] ||
+    fail "row $r: $(grep "^row $r " "$work/bus-first") but the window shows $(sed -n "$((r + 2))p" "$work/shown-first")"
+done
+rows=$(sed -n 's/^rows //p' "$work/bus-first")
+echo "live check: the table has $rows rows and $(sed -n 's/^columns //p' "$work/bus-first") columns, headers and first rows as drawn"
+
+# A cell's extents are where it is drawn: the cell command's middle point lies in them, and its
+# size is theirs. The cell is the first of the second row that shows a text (the first columns
+# show pictures).
+read -r _ _ col _ <<<"$(client table '1,?' | grep '^cell ' | tr ',' ' ')"
+[[ -n $col ]] || fail "the second row shows no text on the bus"
+run "cell 2 $((col + 1))"
+read -r mx my <<<"$(point $((marks - 1)) "$marks" "2,$((col + 1))")"
+size=$(between $((marks - 1)) "$marks" | sed -n 's/^cell [0-9]*,[0-9]* at ([0-9]*,[0-9]*), \([0-9]*\) x \([0-9]*\).*/\1 \2/p')
+read -r _ _ _ _ _ _ ex ey ew eh <<<"$(client table "1,$col" | grep '^cell ')"
+((mx >= ex && mx < ex + ew && my >= ey && my < ey + eh)) && [[ "$ew $eh" == "$size" ]] ||
+  fail "cell 1,$col lies at $ex,$ey ${ew}x$eh on the bus, but is drawn around $mx,$my, $size"
+echo "live check: cell extents on the bus are where the cell is drawn ($ex,$ey ${ew}x$eh around $mx,$my)"
+
+# A Down key typed to the grid: the event names the new focus cell. A click on that cell gives
+# the grid the focus first.
+xdotool mousemove "$mx" "$my" click 1
+run "display-wait 300"
+client listen 10 >"$work/events" &
+listener=$!
+wait_for 10 grep -q "^listening" "$work/events" || fail "the listener did not start"
+xdotool key Down
+below=$(client table "2,$col" | sed -n "s/^cell 2,$col table cell '\(.*\)' at .*/\1/p")
+[[ -n $below ]] || fail "the cell below the clicked one reads nothing"
+wait_for 10 grep -qF "event object:active-descendant-changed table '' -> table cell '$below'" "$work/events" ||
+  fail "no active-descendant event naming the cell below ('$below') for a Down key: $(cat "$work/events")"
+grep -qF "event object:state-changed:focused table cell '$below'" "$work/events" ||
+  fail "the cell below was not told as focused: $(cat "$work/events")"
+kill "$listener" 2>/dev/null || true
+wait "$listener" 2>/dev/null || true
+echo "live check: a Down key moved the focus cell, and the event names it: '$below'"
+
+# The last row, and the first one once scrolled out of view.
+xdotool key ctrl+End
+run "display-wait 300" "table"
+table_lines $((marks - 1)) "$marks" >"$work/shown-last"
+client table '-1,*' '0,*' >"$work/bus-last"
+[[ $(sed -n "s/^row $((rows - 1)) //p" "$work/bus-last") == "$(tail -1 "$work/shown-last")" ]] ||
+  fail "the last row: $(grep "^row $((rows - 1)) " "$work/bus-last") but the window shows $(tail -1 "$work/shown-last")"
+! grep -qxF "$(sed -n 2p "$work/shown-first")" "$work/shown-last" || fail "the first row is still in view"
+[[ $(sed -n 's/^row 0 //p' "$work/bus-last") == "$(sed -n 2p "$work/shown-first")" ]] ||
+  fail "row 0 out of view: $(grep '^row 0 ' "$work/bus-last")"
+echo "live check: the last row, and the first scrolled out of view, say what the table command prints"
+
+# The Sign treaty dialog: modal, its fields named by their labels; typed text is read back; its
+# Cancel button's action closes it.
+run "select-races Vex"
+echo 'command 51467 "Sign treaty"' >&3
+wait_for 10 bash -c 'client window "Sign treaty" >/dev/null' || fail "no Sign treaty dialog on the bus"
+client window "Sign treaty" >"$work/dialog"
+grep -q "^window dialog 'Sign treaty' modal active$" "$work/dialog" || fail "the dialog: $(head -1 "$work/dialog")"
+for field in "combo box 'With' labelled-by 'With'" "entry 'From turn' labelled-by 'From turn'" \
+  "entry 'till the turn' labelled-by 'till the turn'" "push button 'Cancel'"; do
+  grep -qxF "control $field" "$work/dialog" || fail "no $field in the dialog: $(cat "$work/dialog")"
+done
+echo "live check: the Sign treaty dialog is a modal dialog, its fields named by their labels"
+[[ $(client grab "Sign treaty" "till the turn") == "grab True" ]] || fail "the field took no focus"
+run "display-wait 200"
+xdotool key End shift+Home
+xdotool type "31"
+run "display-wait 200"
+typed=$(client text "Sign treaty" "till the turn")
+[[ $typed == "text '31' caret 2" ]] || fail "typed 31 into 'till the turn', read back: $typed"
+echo "live check: typed text is read back through the Text interface: $typed"
+[[ $(client click "Sign treaty" Cancel) == "click click True" ]] || fail "the Cancel button has no click action"
+wait_for 10 grep -q "^\(refhost> \)*host: dialog 'Sign treaty': ended with IDCANCEL" "$work/out" ||
+  fail "the Cancel button's click action did not close the dialog"
+echo "live check: the Cancel button's click action closed the dialog"
+
+live_end || fail "refhost ended with status $?"
+echo "live check: access passed"

@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include "AccessTestSupport.h"
+#include "DialogTestSupport.h"
+#include "platform/access/AccessModel.h"
+#include "platform/framework/MessageBox.h"
+#include "platform/framework/TreeCtrl.h"
+
+using namespace dialogtest;
+using namespace platform::access;
+using accesstest::FakeTable;
+
+namespace {
+
+// What the model says of a dialog's controls while the dialog runs: every control's role and
+// name, a field read with its label.
+TEST_F(DialogFixture, DialogControlsHaveTheirRolesAndAreNamedByTheirLabels)
+{
+    struct Case {
+        int id;
+        Role role;
+        const char* name;
+    };
+    const Case cases[] = {
+        {kRace, Role::ComboBox, "With"},
+        {kFrom, Role::Entry, "From turn"},
+        {kTill, Role::Entry, "till the turn"},
+        {kWarn, Role::CheckBox, "Warn me when report loaded"},
+        {kStatus, Role::RadioButton, "Status"},
+        {kShowAll, Role::ComboBox, "Show all pacts"},
+        // A list laid out below its heading, with a button between them in the tab order.
+        {kConditions, Role::ListBox, "Additional conditions:"},
+        {IDOK, Role::PushButton, "OK"},
+        {IDCANCEL, Role::PushButton, "Cancel"},
+    };
+    TreatyOptionsDialog dialog;
+    bool looked = false;
+    driver.Queue("look", [&] {
+        looked = true;
+        const HWND hwnd = ::GetActiveWindow();
+        const Node window = Node::Of(hwnd);
+        EXPECT_EQ(RoleOf(window), Role::Dialog);
+        EXPECT_EQ(NameOf(window), "Treaty options");
+        EXPECT_TRUE(StatesOf(window).Has(State::Active));
+        EXPECT_EQ(ParentOf(window), Node::Application());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const Node control = Node::Of(::GetDlgItem(hwnd, c.id));
+            EXPECT_EQ(RoleOf(control), c.role);
+            EXPECT_EQ(NameOf(control), c.name);
+            EXPECT_EQ(ParentOf(control), window);
+            EXPECT_EQ(ChildAt(window, IndexInParent(control)), control);
+        }
+        // The label and its field point at each other.
+        const HWND field = ::GetDlgItem(hwnd, kFrom);
+        const HWND label = LabelOf(field);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(RoleOf(Node::Of(label)), Role::Label);
+        EXPECT_EQ(RelationsOf(Node::Of(field)), (std::vector<RelationEntry>{{Relation::LabelledBy, Node::Of(label)}}));
+        EXPECT_EQ(RelationsOf(Node::Of(label)), (std::vector<RelationEntry>{{Relation::LabelFor, Node::Of(field)}}));
+        // A button names itself; no label stands for it.
+        EXPECT_TRUE(RelationsOf(Node::Of(::GetDlgItem(hwnd, IDOK))).empty());
+        // The combo box's items are its children, the current one selected.
+        const Node showAll = Node::Of(::GetDlgItem(hwnd, kShowAll));
+        const std::vector<Node> items = Children(showAll);
+        ASSERT_EQ(items.size(), 3u);
+        EXPECT_EQ(NameOf(items[2]), "Always");
+        EXPECT_EQ(RoleOf(items[2]), Role::ListItem);
+        EXPECT_EQ(SelectedChildren(showAll), std::vector<Node>{items[1]});
+    });
+    driver.ClickButton(IDCANCEL);
+    dialog.DoModal();
+    EXPECT_TRUE(looked);
+}
+
+TEST_F(DialogFixture, TypedTextIsReadBackWithItsCaret)
+{
+    TreatyOptionsDialog dialog;
+    driver.SetControlText(kTill, "");
+    driver.FocusControl(kTill);
+    driver.Type("42");
+    bool looked = false;
+    driver.Queue("look", [&] {
+        looked = true;
+        const Node field = Node::Of(::GetDlgItem(::GetActiveWindow(), kTill));
+        EXPECT_TRUE(HasText(field));
+        EXPECT_TRUE(IsEditableText(field));
+        EXPECT_TRUE(StatesOf(field).Has(State::Focused));
+        EXPECT_TRUE(StatesOf(field).Has(State::Editable));
+        EXPECT_EQ(TextOf(field), "42");
+        EXPECT_EQ(CaretOf(field), 2);
+    });
+    driver.ClickButton(IDCANCEL);
+    dialog.DoModal();
+    EXPECT_TRUE(looked);
+}
+
+// A client's click is queued: the request is answered first, and the button acts when the
+// dialog's loop takes it.
+TEST_F(DialogFixture, ClickActionIsQueuedAndRunsInTheDialogsLoop)
+{
+    TreatyOptionsDialog dialog;
+    bool stillOpen = false;
+    driver.Queue("click through the model", [&] {
+        const Node ok = Node::Of(::GetDlgItem(::GetActiveWindow(), IDOK));
+        ASSERT_EQ(ActionsOf(ok).size(), 1u);
+        EXPECT_EQ(ActionsOf(ok)[0].name, "click");
+        EXPECT_TRUE(DoAction(ok, 0));
+        stillOpen = ::IsWindow(dialog.m_hWnd);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_TRUE(stillOpen);
+}
+
+TEST_F(DialogFixture, MessageBoxIsAnAlertWhoseTextIsItsFirstChild)
+{
+    bool looked = false;
+    platform::SetMessageBoxObserver([&](HWND hwnd) {
+        looked = true;
+        const Node box = Node::Of(hwnd);
+        EXPECT_EQ(RoleOf(box), Role::Alert);
+        EXPECT_EQ(NameOf(box), "Allyledger");
+        EXPECT_EQ(DescriptionOf(box), "The pact file cannot be written.");
+        const std::optional<Node> text = ChildAt(box, 0);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(RoleOf(*text), Role::Label);
+        EXPECT_EQ(TextOf(*text), "The pact file cannot be written.");
+        EXPECT_EQ(ParentOf(*text), box);
+        EXPECT_EQ(RoleOf(*ChildAt(box, 1)), Role::PushButton);
+    });
+    platform::ShowMessageBox(nullptr, "The pact file cannot be written.", "Allyledger", MB_OK | MB_ICONEXCLAMATION);
+    platform::SetMessageBoxObserver(nullptr);
+    EXPECT_TRUE(looked);
+}
+
+TEST_F(DialogFixture, TextLeavesTheModelInUtf8)
+{
+    NotificationSink sink;
+    const HWND hwnd = sink.Make();
+    ::SetWindowText(hwnd, "\xCF\xEB\xE0\xED\xE5\xF2\xFB");  // "Планеты" in the code page
+    EXPECT_EQ(NameOf(Node::Of(hwnd)), "Планеты");
+    EXPECT_EQ(CharacterCount(NameOf(Node::Of(hwnd))), 7);
+    EXPECT_EQ(CharacterRange("Планеты", 2, 4), "ан");
+    EXPECT_EQ(CharacterRange("Планеты", 5, -1), "ты");
+}
+
+// A tree (the settings window's) gives its items as nested children, with their expanded and
+// selected states, and the selected item as its selection.
+TEST_F(DialogFixture, TreeItemsAreNestedChildrenWithTheirStates)
+{
+    NotificationSink sink;
+    sink.Make();
+    CTreeCtrl tree;
+    ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS, CRect(10, 10, 200, 200), &sink, 300));
+    const HTREEITEM plugins = tree.InsertItem("Plug-ins");
+    const HTREEITEM ledger = tree.InsertItem("Allyledger", plugins);
+    tree.InsertItem("Growthmark", plugins);
+    tree.InsertItem("Display");
+    tree.Expand(plugins, TVE_EXPAND);
+    tree.SelectItem(ledger);
+    const Node node = Node::Of(tree.m_hWnd);
+    EXPECT_EQ(RoleOf(node), Role::Tree);
+    const std::vector<Node> top = Children(node);
+    ASSERT_EQ(top.size(), 2u);
+    EXPECT_EQ(NameOf(top[0]), "Plug-ins");
+    EXPECT_EQ(RoleOf(top[0]), Role::TreeItem);
+    EXPECT_TRUE(StatesOf(top[0]).Has(State::Expanded));
+    EXPECT_FALSE(StatesOf(top[1]).Has(State::Expandable));
+    const std::vector<Node> inner = Children(top[0]);
+    ASSERT_EQ(inner.size(), 2u);
+    EXPECT_EQ(NameOf(inner[0]), "Allyledger");
+    EXPECT_EQ(ParentOf(inner[0]), top[0]);
+    EXPECT_EQ(IndexInParent(inner[1]), 1);
+    EXPECT_TRUE(StatesOf(inner[0]).Has(State::Selected));
+    EXPECT_EQ(SelectedChildren(node), std::vector<Node>{inner[0]});
+    EXPECT_FALSE(ExtentsOf(inner[0]).IsRectEmpty());
+}
+
+// A table's cells are nodes made from their coordinates: a million rows cost nothing, the fixed
+// row and column are the headers, and table coordinates leave them out.
+TEST_F(DialogFixture, TableCellsAreMadeFromTheirCoordinates)
+{
+    NotificationSink sink;
+    sink.Make();
+    FakeTable table;
+    const HWND hwnd = table.Make(sink.m_hWnd);
+    const Node node = Node::Of(hwnd);
+    EXPECT_EQ(RoleOf(node), Role::Table);
+    EXPECT_EQ(ChildCount(node), 1000001 * 4);
+    struct Case {
+        int index;
+        int row;
+        int col;
+        Role role;
+        const char* name;
+    };
+    const Case cases[] = {
+        {1, 0, 1, Role::ColumnHeader, "Column 1"},
+        {4, 1, 0, Role::RowHeader, "1"},
+        {5, 1, 1, Role::TableCell, "1.1"},
+        {1000001 * 4 - 1, 1000000, 3, Role::TableCell, "1000000.3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<Node> cell = ChildAt(node, c.index);
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(*cell, Node::CellOf(hwnd, c.row, c.col));
+        EXPECT_EQ(RoleOf(*cell), c.role);
+        EXPECT_EQ(NameOf(*cell), c.name);
+        EXPECT_EQ(IndexInParent(*cell), c.index);
+        EXPECT_EQ(ParentOf(*cell), node);
+    }
+    EXPECT_FALSE(ChildAt(node, 1000001 * 4));
+    EXPECT_EQ(TableCellNode(hwnd, 0, 0), Node::CellOf(hwnd, 1, 1));
+    EXPECT_EQ(TableCellNode(hwnd, 999999, 2), Node::CellOf(hwnd, 1000000, 3));
+    EXPECT_FALSE(TableCellNode(hwnd, 1000000, 0));
+    EXPECT_FALSE(TableCellNode(hwnd, 0, 3));
+}
+
+TEST_F(DialogFixture, TableCellExtentsAndHitTestingFollowTheTablesGeometry)
+{
+    NotificationSink sink;
+    sink.Make(CRect(100, 100, 500, 400));
+    FakeTable table;
+    const HWND hwnd = table.Make(sink.m_hWnd, CRect(10, 10, 210, 110));
+    table.firstShownRow = 500;
+    const CRect client = ExtentsOf(Node::Of(hwnd));
+    const CRect cell = ExtentsOf(Node::CellOf(hwnd, 501, 2));
+    EXPECT_EQ(cell, CRect(client.left + 100, client.top + 40, client.left + 150, client.top + 60));
+    EXPECT_TRUE(StatesOf(Node::CellOf(hwnd, 501, 2)).Has(State::Showing));
+    EXPECT_FALSE(StatesOf(Node::CellOf(hwnd, 10, 2)).Has(State::Showing));
+    EXPECT_EQ(NodeAt(Node::Application(), cell.CenterPoint()), Node::CellOf(hwnd, 501, 2));
+    EXPECT_EQ(NodeAt(Node::Of(hwnd), CPoint(client.left + 60, client.top + 5)), Node::CellOf(hwnd, 0, 1));
+}
+
+} // namespace
