@@ -59,7 +59,7 @@ await_end() {
 }
 
 live_start_x 1280x1024 wm
-[[ -n $wm_pid ]] && xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id" || fail "openbox did not start"
+[[ -n $wm_pid ]] && xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id" || fail "openbox did not start: $(cat "$work/openbox.log")"
 
 games="$live_root/examples/games.txt"
 live_refhost "$work/home"
@@ -90,10 +90,13 @@ shot frame
 
 # A drag on the frame's own caption: the window manager moves it by the drag.
 read -r fx fy <<<"$(frame_at)"
+run "cell 2 0"
+read -r turn_x turn_y <<<"$(point $((marks - 1)) "$marks" 2,0)"
 xdotool mousemove $((fx + 200)) $((fy + 8)) mousedown 1 sleep 0.3 mousemove $((fx + 230)) $((fy + 20)) sleep 0.1 \
   mousemove $((fx + 260)) $((fy + 38)) sleep 0.1 mouseup 1
 wait_for 10 bash -c "[[ \"\$(xwininfo -id $frame | awk '/Absolute upper-left X/ {x=\$NF} /Absolute upper-left Y/ {print x, \$NF}')\" == '$((fx + 60)) $((fy + 30))' ]]" ||
   fail "a drag on the caption by (60,30) moved the frame from ($fx,$fy) to ($(frame_at | tr ' ' ','))"
+cell_follows 2,0 $((turn_x + 60)) $((turn_y + 30)) || fail "refhost did not follow the move by the caption drag"
 echo "live check: a drag on the frame's caption moved it by (60,30) through the window manager"
 
 # A cell beyond 1024 x 768 takes a click and a typed addition.
