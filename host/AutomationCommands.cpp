@@ -2,6 +2,7 @@
 //
 // Input for a modal dialog or question box must be queued before the command that opens it:
 // the dialog's loop takes it from the queue, and ends as cancelled when the queue runs dry.
+#include <functional>
 #include <memory>
 #include <tuple>
 #include <ostream>
@@ -13,6 +14,8 @@
 #include "platform/automation/Automation.h"
 #include "platform/framework/ControlActions.h"
 #include "platform/framework/FrameworkIds.h"
+#include "platform/win/MenuTracking.h"
+#include "HostCommands.h"
 
 namespace refhost {
 
@@ -33,7 +36,8 @@ int keyCode(const std::string& name)
 
 constexpr const char* kQueueUsage =
     "usage: queue set-text ID [TEXT] | click ID | focus ID | tick ID ITEM | untick ID ITEM | pick ID ITEM | radio ID | "
-    "key enter|esc|tab|up|down|left|right|delete|backspace | type TEXT | screenshot FILE [TITLE] | windows";
+    "key enter|esc|tab|up|down|left|right|delete|backspace | type TEXT | menu ITEM [ITEM ...] | screenshot FILE [TITLE] | "
+    "screenshot-screen FILE | windows";
 
 Result queueAction(Host& host, const CommandLine& c)
 {
@@ -42,7 +46,7 @@ Result queueAction(Host& host, const CommandLine& c)
     if (w.empty())
         return kQueueUsage;
     const std::string& what = w[0];
-    if (what == "screenshot" || what == "windows")
+    if (what == "screenshot" || what == "screenshot-screen" || what == "windows")
         return QueueLook(host, c);
     if (what == "key") {
         if (w.size() != 2)
@@ -50,6 +54,12 @@ Result queueAction(Host& host, const CommandLine& c)
         if (!keyCode(w[1]))
             return "unknown key '" + w[1] + "'; the keys a dialog takes are enter, esc, tab, up, down, left, right, delete, backspace";
         automation.Key(keyCode(w[1]));
+        return std::nullopt;
+    }
+    if (what == "menu") {
+        if (w.size() < 2)
+            return kQueueUsage;
+        platform::QueueMenuPicks(std::vector<std::string>(w.begin() + 1, w.end()));
         return std::nullopt;
     }
     if (what == "type") {
@@ -104,8 +114,9 @@ void AddAutomationCommands(Session& session)
 {
     Host& host = session.GetHost();
     session.Add("queue", {"queue ACTION ...", "queues input for the next dialog: set-text ID TEXT, click ID, focus ID, tick ID ITEM, "
-                                              "untick ID ITEM, pick ID ITEM, radio ID, key NAME, type TEXT; and looks taken "
-                                              "while it is up: screenshot FILE [TITLE], windows",
+                                              "untick ID ITEM, pick ID ITEM, radio ID, key NAME, type TEXT; menu ITEM [ITEM ...] for the next "
+                                              "menu that opens; and looks taken while it is up: screenshot FILE [TITLE], "
+                                              "screenshot-screen FILE, windows",
                           [&host](const CommandLine& c) { return queueAction(host, c); }});
     session.Add("answer", {"answer ok|cancel|yes|no", "queues the answer to the next message box", answer});
 
@@ -120,17 +131,31 @@ void AddAutomationCommands(Session& session)
         }
         return settings->get();
     };
+    // The window belongs to the session's commands, which end before the plug-ins are unloaded;
+    // File > Settings only borrows the way to open it.
+    auto open = std::make_shared<std::function<Result()>>([&host, settings, openWindow]() -> Result {
+        if (openWindow())
+            return "the settings window is open already";
+        *settings = std::make_unique<SettingsWindow>(host);
+        if (!(*settings)->Open())
+            return "cannot open the settings window";
+        for (const auto& page : (*settings)->Pages())
+            host.Out() << "settings page: " << page.name << '\n';
+        return std::nullopt;
+    });
     session.Add("settings-open", {"settings-open", "opens the host's settings window; each plug-in adds its page",
-                                  [&host, settings, openWindow](const CommandLine&) -> Result {
-                                      if (openWindow())
-                                          return "the settings window is open already";
-                                      *settings = std::make_unique<SettingsWindow>(host);
-                                      if (!(*settings)->Open())
-                                          return "cannot open the settings window";
-                                      for (const auto& page : (*settings)->Pages())
-                                          host.Out() << "settings page: " << page.name << '\n';
-                                      return std::nullopt;
-                                  }});
+                                  [open](const CommandLine&) { return (*open)(); }});
+    // File > Settings opens the same window, or brings it forward when it is open.
+    host.SetCommand(kCommandSettings, [weakOpen = std::weak_ptr(open), weakSettings = std::weak_ptr(settings)] {
+        const auto open = weakOpen.lock();
+        const auto settings = weakSettings.lock();
+        if (!open || !settings)
+            return;
+        if (*settings && (*settings)->IsOpen())
+            (*settings)->SetForegroundWindow();
+        else
+            (*open)();
+    });
     session.Add("settings-page", {"settings-page NAME", "shows a page of the settings window",
                                   [openWindow](const CommandLine& c) -> Result {
                                       SettingsWindow* window = openWindow();

@@ -6,6 +6,8 @@
 #include <ostream>
 
 #include "Host.h"
+#include "HostActions.h"
+#include "HostViews.h"
 #include "Session.h"
 #include "Words.h"
 
@@ -15,43 +17,17 @@ namespace {
 
 using Result = std::optional<std::string>;
 
-// The race table of the current game, each row passed through every plug-in that asked for it.
-std::vector<CStringArray> raceTable(Host& host)
-{
-    std::vector<CStringArray> rows;
-    Game* game = host.GetWorld().Current();
-    if (!game)
-        return rows;
-    const CString hookKey = CString("PrepareTable:") + std::to_string(kRaceTableView).c_str();
-    for (const auto& race : game->races) {
-        CStringArray row;
-        row.SetSize(kRaceTableCells);
-        row[0] = race.c_str();
-        for (auto& plugin : host.Plugins()) {
-            CString id;
-            if (!plugin->Registration().Lookup(hookKey, id))
-                continue;
-            CMapStringToString map = host.GetWorld().CurrentGameMap();
-            map["ID"] = id;
-            host.Call(*plugin, &EntryPoints::OnTableProcessor, map, row);
-        }
-        rows.push_back(row);
-    }
-    return rows;
-}
-
 void printRaceTable(Host& host)
 {
-    const int columns[] = {0, 8, 17, 18, 19};
-    const char* titles[] = {"Race", "Status", "Custom1", "Custom2", "Custom3"};
-    const auto rows = raceTable(host);
-    std::vector<std::vector<std::string>> cells(1, std::vector<std::string>(std::begin(titles), std::end(titles)));
-    for (const auto& row : rows) {
+    std::vector<std::vector<std::string>> cells(1);
+    for (const RaceTableColumn& column : kRaceTableColumns)
+        cells[0].push_back(column.title);
+    for (const auto& row : RaceTableRows(host)) {
         cells.emplace_back();
-        for (int c : columns)
-            cells.back().push_back(c < row.GetSize() ? Shown(row[c]) : std::string());
+        for (const RaceTableColumn& column : kRaceTableColumns)
+            cells.back().push_back(column.cell < row.GetSize() ? Shown(row[column.cell]) : std::string());
     }
-    std::vector<std::size_t> widths(std::size(columns), 0);
+    std::vector<std::size_t> widths(std::size(kRaceTableColumns), 0);
     for (const auto& line : cells)
         for (std::size_t c = 0; c < line.size(); ++c)
             widths[c] = std::max(widths[c], line[c].size());
@@ -83,6 +59,63 @@ Result needGame(Host& host)
 
 } // namespace
 
+std::vector<CStringArray> RaceTableRows(Host& host)
+{
+    std::vector<CStringArray> rows;
+    Game* game = host.GetWorld().Current();
+    if (!game)
+        return rows;
+    const CString hookKey = CString("PrepareTable:") + std::to_string(kRaceTableView).c_str();
+    for (const auto& race : game->races) {
+        CStringArray row;
+        row.SetSize(kRaceTableCells);
+        row[0] = race.c_str();
+        for (auto& plugin : host.Plugins()) {
+            CString id;
+            if (!plugin->Registration().Lookup(hookKey, id))
+                continue;
+            CMapStringToString map = host.GetWorld().CurrentGameMap();
+            map["ID"] = id;
+            host.Call(*plugin, &EntryPoints::OnTableProcessor, map, row);
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void SelectPlanet(Host& host, const Planet& planet)
+{
+    World& world = host.GetWorld();
+    world.selectedPlanet = planet.number;
+    CMapStringToString map;
+    map["GameName"] = world.Current()->name.c_str();
+    map["Owner"] = "";
+    map["Turn"] = std::to_string(world.Current()->turn).c_str();
+    map["Num"] = planet.number.c_str();
+    for (const auto& [key, value] : planet.values)
+        map[key.c_str()] = value.c_str();
+    broadcast(host, &EntryPoints::OnPlanetChanged, map);
+}
+
+std::optional<std::string> ActivateGame(Host& host, const std::string& game, const std::string& race)
+{
+    World& world = host.GetWorld();
+    if (auto problem = world.Activate(game, race))
+        return problem;
+    CMapStringToString map = world.CurrentGameMap(World::WithTurn::No);
+    broadcast(host, &EntryPoints::OnActivate, map);
+    RefreshViews(host);
+    return std::nullopt;
+}
+
+std::optional<std::string> LoadGames(Host& host, const std::string& path, const std::string& shown)
+{
+    auto problem = host.GetWorld().Load(path, shown);
+    if (!problem)
+        RefreshViews(host);
+    return problem;
+}
+
 void AddGameCommands(Session& session)
 {
     Host& host = session.GetHost();
@@ -93,7 +126,7 @@ void AddGameCommands(Session& session)
                                [&host, &session](const CommandLine& c) -> Result {
                                    if (c.words.size() != 1)
                                        return "usage: load-games FILE";
-                                   return host.GetWorld().Load(session.Resolve(c.words[0]), c.words[0]);
+                                   return LoadGames(host, session.Resolve(c.words[0]), c.words[0]);
                                }});
     session.Add("games", {"games", "lists the games", [&host, &world](const CommandLine&) -> Result {
                               for (const auto& game : world.Games())
@@ -104,14 +137,10 @@ void AddGameCommands(Session& session)
                               return std::nullopt;
                           }});
     session.Add("activate", {"activate GAME [RACE]", "switches to a game (and race) and tells the plug-ins",
-                             [&host, &world](const CommandLine& c) -> Result {
+                             [&host](const CommandLine& c) -> Result {
                                  if (c.words.empty() || c.words.size() > 2)
                                      return "usage: activate GAME [RACE]";
-                                 if (auto problem = world.Activate(c.words[0], c.words.size() > 1 ? c.words[1] : ""))
-                                     return problem;
-                                 CMapStringToString map = world.CurrentGameMap(World::WithTurn::No);
-                                 broadcast(host, &EntryPoints::OnActivate, map);
-                                 return std::nullopt;
+                                 return ActivateGame(host, c.words[0], c.words.size() > 1 ? c.words[1] : "");
                              }});
     session.Add("games-list", {"games-list", "tells the plug-ins the list of games (each with its own race)",
                                [&host, &world](const CommandLine&) -> Result {
@@ -145,6 +174,7 @@ void AddGameCommands(Session& session)
                                       game.turn = int(turn);
                                       CMapStringToString map = world.CurrentGameMap();
                                       broadcast(host, &EntryPoints::OnReportLoaded, map);
+                                      RefreshViews(host);
                                       return std::nullopt;
                                   }});
     session.Add("race-table", {"race-table", "shows the race table of the current game with the plug-ins' columns",
@@ -155,8 +185,9 @@ void AddGameCommands(Session& session)
                                    return std::nullopt;
                                }});
     session.Add("select-races", {"select-races [RACE ...]", "selects rows of the race table (none: clears the selection)",
-                                 [&world](const CommandLine& c) -> Result {
+                                 [&host, &world](const CommandLine& c) -> Result {
                                      world.selectedRaces = c.words;
+                                     ShowSelections(host);
                                      return std::nullopt;
                                  }});
     session.Add("select-fromto", {"select-fromto ROW|none", "selects a row of the From/To list, counting from 1",
@@ -165,6 +196,7 @@ void AddGameCommands(Session& session)
                                           return "usage: select-fromto ROW|none";
                                       if (c.words[0] == "none") {
                                           world.selectedFromTo.reset();
+                                          ShowSelections(host);
                                           return std::nullopt;
                                       }
                                       if (auto problem = needGame(host))
@@ -177,6 +209,7 @@ void AddGameCommands(Session& session)
                                       if (!row.problem.empty())
                                           return row.problem;
                                       world.selectedFromTo = std::size_t(row.value - 1);
+                                      ShowSelections(host);
                                       return std::nullopt;
                                   }});
     session.Add("select-planet", {"select-planet NUMBER", "selects a planet of the current game and tells the plug-ins",
@@ -186,15 +219,8 @@ void AddGameCommands(Session& session)
                                       Planet* planet = c.words.size() == 1 ? world.Current()->FindPlanet(c.words[0]) : nullptr;
                                       if (!planet)
                                           return "no such planet in the current game";
-                                      world.selectedPlanet = planet->number;
-                                      CMapStringToString map;
-                                      map["GameName"] = world.Current()->name.c_str();
-                                      map["Owner"] = "";
-                                      map["Turn"] = std::to_string(world.Current()->turn).c_str();
-                                      map["Num"] = planet->number.c_str();
-                                      for (const auto& [key, value] : planet->values)
-                                          map[key.c_str()] = value.c_str();
-                                      broadcast(host, &EntryPoints::OnPlanetChanged, map);
+                                      SelectPlanet(host, *planet);
+                                      ShowSelections(host);
                                       return std::nullopt;
                                   }});
     session.Add("data-changed", {"data-changed", "tells the plug-ins that the current game's data changed",
@@ -203,6 +229,7 @@ void AddGameCommands(Session& session)
                                          return problem;
                                      CMapStringToString map = world.CurrentGameMap();
                                      broadcast(host, &EntryPoints::OnDataChanged, map);
+                                     RefreshViews(host);
                                      return std::nullopt;
                                  }});
     session.Add("orders", {"orders", "lists the orders added to the current game",

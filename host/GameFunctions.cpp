@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "Host.h"
+#include "HostViews.h"
 #include "platform/core/Convert.h"
 
 namespace refhost {
@@ -87,6 +88,8 @@ void Host::ServeGames()
     Serve("Refresh", [this](CMapStringToString& request) {
         const auto args = parameters(request);
         m_out << "host: view " << (args.empty() ? std::string("?") : args[0]) << " refreshed\n";
+        if (!args.empty())
+            RefreshView(*this, platform::AtoI(args[0].c_str()));
         request["LastError"] = "";
     });
     Serve("Get", [this](CMapStringToString& request) {

@@ -96,7 +96,8 @@ std::string DescribeCell(const GridCellQuery& cell)
 
 // The names keyCode knows, for help and errors.
 constexpr const char* kKeyNames =
-    "enter, esc, tab, up, down, left, right, home, end, pageup, pagedown, delete, backspace, insert, space, a letter or a digit";
+    "enter, esc, tab, up, down, left, right, home, end, pageup, pagedown, delete, backspace, insert, space, f10, apps (the "
+    "menu key), a letter or a digit";
 
 int keyCode(const std::string& name)
 {
@@ -104,6 +105,7 @@ int keyCode(const std::string& name)
         {"enter", VK_RETURN}, {"esc", VK_ESCAPE},      {"tab", VK_TAB},     {"up", VK_UP},         {"down", VK_DOWN},
         {"left", VK_LEFT},    {"right", VK_RIGHT},     {"delete", VK_DELETE}, {"backspace", VK_BACK}, {"home", VK_HOME},
         {"end", VK_END},      {"pageup", VK_PRIOR},    {"pagedown", VK_NEXT}, {"space", VK_SPACE},   {"insert", VK_INSERT},
+        {"f10", VK_F10},      {"apps", VK_APPS},
     };
     for (const auto& [n, code] : keys)
         if (name == n)
@@ -274,16 +276,20 @@ void AddGridCommands(Session& session)
                              Automation::Instance().Type(c.words[0]);
                              return std::nullopt;
                          }});
-    session.Add("key", {"key NAME [shift] [ctrl]", std::string("presses a key in the window that has the keyboard focus: ") + kKeyNames,
+    session.Add("key", {"key NAME [shift] [ctrl] [alt]", std::string("presses a key in the window that has the keyboard focus: ") + kKeyNames,
                         [](const CommandLine& c) -> Result {
                             if (c.words.empty())
-                                return "usage: key NAME [shift] [ctrl]";
+                                return "usage: key NAME [shift] [ctrl] [alt]";
                             if (!keyCode(c.words[0]))
                                 return "unknown key '" + c.words[0] + "'; the keys are " + kKeyNames;
-                            for (std::size_t i = 1; i < c.words.size(); ++i)
-                                if (!modifiersOf({c.words[i]}, 0))
-                                    return "unknown modifier '" + c.words[i] + "'; the modifiers are shift and ctrl";
-                            Automation::Instance().Key(keyCode(c.words[0]), *modifiersOf(c.words, 1));
+                            UINT modifiers = 0;
+                            for (std::size_t i = 1; i < c.words.size(); ++i) {
+                                const auto one = c.words[i] == "alt" ? std::optional<UINT>(MK_ALT) : modifiersOf({c.words[i]}, 0);
+                                if (!one)
+                                    return "unknown modifier '" + c.words[i] + "'; the modifiers are shift, ctrl and alt";
+                                modifiers |= *one;
+                            }
+                            Automation::Instance().Key(keyCode(c.words[0]), modifiers);
                             return std::nullopt;
                         }});
     session.Add("edit", {"edit copy|cut|paste|select-all", "runs an Edit command in the active window, when it is enabled",

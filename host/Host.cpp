@@ -10,6 +10,8 @@
 
 #include "platform/automation/Automation.h"
 #include "platform/framework/MessageBox.h"
+#include "platform/win/CmdUI.h"
+#include "platform/win/MenuTracking.h"
 #include "platform/framework/MDIFrameWnd.h"
 #include "platform/framework/WinApp.h"
 
@@ -23,14 +25,31 @@ constexpr const char* kSettingsFile = "refhost.settings";
 constexpr const char* kInitKeys[] = {"MainFrame", "DataManager", "EventMask", "MainFramePtr"};
 
 // The host's main frame: closing it asks the session to end instead of destroying it at once.
+// The commands of its menus are the host's.
 class HostFrame : public CMDIFrameWnd {
 public:
-    explicit HostFrame(bool& closed) : m_closed(closed) {}
+    HostFrame(Host& host, bool& closed) : m_host(host), m_closed(closed) {}
+
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override
+    {
+        if (const auto enabled = m_host.CommandEnabled(nID)) {
+            if (nCode == int(CN_UPDATE_COMMAND_UI) && pExtra) {
+                static_cast<CCmdUI*>(pExtra)->Enable(*enabled);
+                return TRUE;
+            }
+            if (nCode == CN_COMMAND) {
+                m_host.RunCommand(nID);
+                return TRUE;
+            }
+        }
+        return CMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    }
 
 protected:
     void OnClose() override { m_closed = true; }
 
 private:
+    Host& m_host;
     bool& m_closed;
 };
 
@@ -55,6 +74,7 @@ Host::~Host()
     platform::Automation::Instance().SetLogSink(nullptr);
     platform::Automation::Instance().SetMissObserver(nullptr);
     platform::SetMessageBoxObserver(nullptr);
+    platform::SetMenuObserver({});
     if (s_current == this)
         s_current = nullptr;
 }
@@ -101,6 +121,7 @@ std::optional<std::string> Host::Start(const Options& options)
     std::set<std::string> taken;
     for (const PluginFolder& folder : listings)
         LoadPlugins(folder, taken);
+    CreateMenuBar();
     return std::nullopt;
 }
 
@@ -128,7 +149,7 @@ void Host::LoadPlugins(const PluginFolder& folder, std::set<std::string>& taken)
 
 void Host::CreateMainFrame()
 {
-    m_mainFrame = new HostFrame(m_frameClosed);
+    m_mainFrame = new HostFrame(*this, m_frameClosed);
     m_mainFrame->Create(nullptr, "refhost");
     if (CWinApp* app = AfxGetApp())
         app->m_pMainWnd = m_mainFrame;
@@ -161,6 +182,10 @@ void Host::WatchEvents()
     // A message box takes no queued input, but the looks queued for it (a screenshot, the list
     // of windows) are taken while it is up.
     platform::SetMessageBoxObserver([](HWND) { platform::Automation::Instance().RunLeadingLooks(); });
+    // A menu takes the looks queued next as it opens, as a message box does; a scripted pick that
+    // finds no item fails the command that opened the menu.
+    platform::SetMenuObserver({[] { platform::Automation::Instance().RunLeadingLooks(); },
+                               [this](const std::string& problem) { ReportLate(problem); }});
 }
 
 void Host::InitializePlugin(Plugin& plugin)
@@ -211,6 +236,30 @@ bool Host::SaveSettings()
 }
 
 void Host::Serve(const std::string& function, HostFunction handler) { m_functions[function] = std::move(handler); }
+
+void Host::SetCommand(unsigned id, CommandHandler run, CommandEnabler enabled)
+{
+    m_commands[id] = {std::move(run), std::move(enabled)};
+}
+
+std::optional<bool> Host::CommandEnabled(unsigned id) const
+{
+    const auto found = m_commands.find(id);
+    if (found == m_commands.end())
+        return std::nullopt;
+    return !found->second.enabled || found->second.enabled();
+}
+
+bool Host::RunCommand(unsigned id)
+{
+    if (CommandEnabled(id) != true)
+        return false;
+    // A copy: the command may give itself a new handler while it runs.
+    const CommandHandler run = m_commands[id].run;
+    if (run)
+        run();
+    return true;
+}
 
 void Host::Dispatch(CMapStringToString& request)
 {

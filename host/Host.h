@@ -62,6 +62,18 @@ public:
     void SetTrace(bool on) { m_trace = on; }
     bool Tracing() const { return m_trace; }
 
+    // The commands of the host's menus (HostCommands.h): what a command does and, optionally,
+    // when it is enabled (always, without). A command that has nothing is shown disabled.
+    using CommandHandler = std::function<void()>;
+    using CommandEnabler = std::function<bool()>;
+    void SetCommand(unsigned id, CommandHandler run, CommandEnabler enabled = nullptr);
+    // Whether the host has the command, and then whether it is enabled now.
+    std::optional<bool> CommandEnabled(unsigned id) const;
+    // Runs a command that the host has and that is enabled; false otherwise.
+    bool RunCommand(unsigned id);
+    // The session is to end, as quit ends it (File > Exit).
+    void RequestQuit() { m_frameClosed = true; }
+
     // The function the host answers for a request's "Function".
     void Serve(const std::string& function, HostFunction handler);
     void Answer(CMapStringToString& request);
@@ -99,6 +111,9 @@ private:
     void ServeRegistry();
     void ServeGames();
     void CreateMainFrame();
+    // The main frame's menu bar, made once the plug-ins have said what they add to it
+    // (HostMenu.cpp), with its accelerators and the commands the host carries out itself.
+    void CreateMenuBar();
     void WatchEvents();
     void Dispatch(CMapStringToString& request);
     std::ostream& Trace();
@@ -112,6 +127,11 @@ private:
     std::vector<std::unique_ptr<Plugin>> m_plugins;
     std::vector<std::string> m_pluginFolders;
     std::map<std::string, HostFunction> m_functions;
+    struct MenuCommand {
+        CommandHandler run;
+        CommandEnabler enabled;
+    };
+    std::map<unsigned, MenuCommand> m_commands;
     bool m_stopped = false;
     bool m_frameClosed = false;
     bool m_closing = false;          // the plug-ins are told that the host closes

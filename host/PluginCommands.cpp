@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "Host.h"
+#include "PluginMenu.h"
 #include "Session.h"
 
 namespace refhost {
@@ -10,41 +11,6 @@ namespace refhost {
 namespace {
 
 using Result = std::optional<std::string>;
-
-struct MenuItem {
-    Plugin* plugin;
-    std::string view;  // "main" for the host's own menu
-    std::string submenu;
-    std::string text;
-};
-
-// The items a plug-in registered: "MenuItem" in the main menu; "MenuItem:VIEW" names a submenu
-// of view VIEW whose items are "1:VIEW", "2:VIEW", ...
-std::vector<MenuItem> menuItems(Host& host)
-{
-    std::vector<MenuItem> items;
-    for (auto& plugin : host.Plugins()) {
-        plugin->Registration().ForEach([&](const CString& key, const CString& value) {
-            if (key == "MenuItem") {
-                items.push_back({plugin.get(), "main", "", value.str()});
-            } else if (key.Left(9) == "MenuItem:") {
-                const CString view = key.Mid(9);
-                CString item;
-                for (int n = 1; plugin->Registration().Lookup(CString(std::to_string(n).c_str()) + ":" + view, item); ++n)
-                    items.push_back({plugin.get(), view.str(), value.str(), item.str()});
-            }
-        });
-    }
-    return items;
-}
-
-CMapStringToString commandMap(World& world, const std::string& command, const std::string& view)
-{
-    CMapStringToString map = world.CurrentGameMap();
-    map["Command"] = command.c_str();
-    map["SID"] = view == "main" ? "0" : view.c_str();
-    return map;
-}
 
 // "key=value" words into a map; a word without "=" is a key with an empty value.
 CMapStringToString mapOf(const std::vector<std::string>& words, std::size_t from)
@@ -107,7 +73,7 @@ void AddPluginCommands(Session& session)
     Host& host = session.GetHost();
     session.Add("menu", {"menu", "lists the plug-ins' menu items, per view",
                          [&host](const CommandLine&) -> Result {
-                             for (const auto& item : menuItems(host))
+                             for (const auto& item : PluginMenuItems(host))
                                  host.Out() << "menu " << item.view << ": " << item.plugin->Name() << ' '
                                             << (item.submenu.empty() ? "" : Shown(item.submenu.c_str()) + " > ")
                                             << Shown(item.text.c_str()) << '\n';
@@ -119,13 +85,9 @@ void AddPluginCommands(Session& session)
                                     return "usage: command [VIEW] ITEM (quote an item with blanks)";
                                 const std::string view = c.words.size() == 2 ? c.words[0] : "main";
                                 const std::string& text = c.words.back();
-                                for (const auto& item : menuItems(host)) {
-                                    if (item.view != view || item.text != text || !item.plugin->Entry().OnUserCommand)
-                                        continue;
-                                    CMapStringToString map = commandMap(host.GetWorld(), text, view);
-                                    host.Call(*item.plugin, &EntryPoints::OnUserCommand, map);
-                                    return std::nullopt;
-                                }
+                                for (const auto& item : PluginMenuItems(host, view))
+                                    if (item.text == text && PickPluginMenuItem(host, item))
+                                        return std::nullopt;
                                 return "no plug-in offers '" + text + "' in " + (view == "main" ? "the main menu" : "view " + view);
                             }});
     session.Add("call", {"call FUNCTION [PARAMETER ...]", "calls a function a plug-in offers and prints its Return",

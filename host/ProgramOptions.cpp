@@ -24,7 +24,7 @@ namespace refhost {
 namespace {
 
 // Long options without a short form have codes beyond every character.
-enum : int { kHome = 256, kPlugins, kTrace, kDisplay, kVersion, kAccessibility, kHelp = 'h' };
+enum : int { kHome = 256, kPlugins, kTrace, kDisplay, kVersion, kAccessibility, kScale, kHelp = 'h' };
 
 const option kOptions[] = {
     {"home", required_argument, nullptr, kHome},
@@ -32,6 +32,7 @@ const option kOptions[] = {
     {"trace", no_argument, nullptr, kTrace},
     {"display", optional_argument, nullptr, kDisplay},
     {"accessibility", no_argument, nullptr, kAccessibility},
+    {"scale", required_argument, nullptr, kScale},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -61,6 +62,16 @@ std::vector<std::string> optionsStartingWith(const std::string& word)
         if (std::string(o->name).rfind(prefix, 0) == 0)
             names.push_back(std::string("--") + o->name);
     return names;
+}
+
+// The scale of --scale: a decimal number from 1 to 3.
+std::optional<double> scaleOf(const std::string& word)
+{
+    static const std::regex form(R"([0-9]+(\.[0-9]+)?)");
+    if (!std::regex_match(word, form))
+        return std::nullopt;
+    const double value = std::stod(word);
+    return value >= 1.0 && value <= 3.0 ? std::optional<double>(value) : std::nullopt;
 }
 
 ProgramOptions refuse(std::string problem)
@@ -104,9 +115,16 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string>& arguments)
                 parsed.display = "";
             break;
         case kAccessibility: parsed.accessibility = true; break;
+        case kScale:
+            parsed.scale = scaleOf(optarg);
+            if (!parsed.scale)
+                return refuse("option --scale takes a number from 1 to 3, not '" + std::string(optarg) + "'");
+            break;
         case kHelp: parsed.action = ProgramOptions::Action::ShowHelp; break;
         case kVersion: parsed.action = ProgramOptions::Action::ShowVersion; break;
-        case ':': return refuse("option " + nameOf(optopt) + " needs a value (" + nameOf(optopt) + " DIR)");
+        case ':':
+            return refuse("option " + nameOf(optopt) + " needs a value (" + nameOf(optopt) +
+                          (optopt == kScale ? " F)" : " DIR)"));
         default: {
             // A long option given a value that it does not take comes back with its own code.
             if (optopt >= kHome)
@@ -136,7 +154,7 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string>& arguments)
     return parsed;
 }
 
-std::string UsageText() { return "usage: refhost [--home DIR] [--plugins DIR] [--trace] [--display[=NAME]] [--accessibility] [SCRIPT]"; }
+std::string UsageText() { return "usage: refhost [--home DIR] [--plugins DIR] [--trace] [--display[=NAME]] [--accessibility] [--scale F] [SCRIPT]"; }
 
 std::string HelpText()
 {
@@ -158,6 +176,8 @@ std::string HelpText()
            "  --accessibility   with --display, let screen readers read and drive the windows even when\n"
            "                    the desktop does not ask for it (REFHOST_ACCESSIBILITY=1 does the same;\n"
            "                    =0 keeps refhost off the accessibility bus altogether)\n"
+           "  --scale F         draw every window F times as large and as sharp (1 to 3, in quarters:\n"
+           "                    1.25, 1.5, 2, ...); default the display's scale, else 1\n"
            "  -h, --help        print this help and exit\n"
            "  --version         print the version and exit\n"
            "\n"

@@ -17,6 +17,7 @@ struct ProgramOptions {
     Options host;                        // --home, --plugins, --trace
     std::optional<std::string> display;  // --display: the X display's name; empty for $DISPLAY
     bool accessibility = false;          // --accessibility: join the accessibility bus whatever the desktop says
+    std::optional<double> scale;         // --scale: device pixels a logical pixel, 1 to 3
     std::string script;                  // empty: commands from standard input
 };
 

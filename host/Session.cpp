@@ -50,8 +50,9 @@ std::optional<std::string> parse(const std::string& line, CommandLine& command)
 // only look at the windows and the store, or end the session.
 bool RunsWhileWaiting(const std::string& name)
 {
-    static const char* const names[] = {"help", "quit", "echo", "windows", "screenshot", "documents", "active-window",
-                                        "table", "cell", "read-setting", "display-stats", "display-wait"};
+    static const char* const names[] = {"help", "quit", "echo", "windows", "screenshot", "screenshot-screen", "documents",
+                                        "active-window", "table", "cell", "read-setting", "display-stats", "display-wait",
+                                        "menu-bar"};
     return std::find(std::begin(names), std::end(names), name) != std::end(names);
 }
 
@@ -66,7 +67,7 @@ Session::Session(Host& host) : m_host(host)
     Add("quit", {"quit", "ends the session", [this](const CommandLine&) {
                      m_quit = true;
                      // A dialog or message box that waits for the person gives up, as cancelled.
-                     if (m_running > 1)
+                     if (m_running > 1 || platform::ModalLoopDepth() > 0)
                          PostQuitMessage(0);
                      return std::optional<std::string>();
                  }});
@@ -125,7 +126,8 @@ std::optional<std::string> Session::RunLine(const std::string& line, int number)
         return problem;
     // A line typed while an earlier command waits for the person (a dialog is up) runs inside
     // that wait: only what looks, or ends the session, may.
-    const bool nested = m_running > 0;
+    // A menu or dialog that the person opened in the windows waits as one that a command opened.
+    const bool nested = m_running > 0 || platform::ModalLoopDepth() > 0;
     if (nested && !RunsWhileWaiting(command.name) && m_commands.count(command.name))
         return "'" + command.name + "' waits for no dialog: answer the one that is up first (meanwhile help, quit and the "
                                     "commands that look at the windows run)";

@@ -99,6 +99,8 @@ void AddCoreCommands(Session& session);
 void AddGameCommands(Session& session);
 void AddPluginCommands(Session& session);
 void AddWindowCommands(Session& session);
+void AddViewCommands(Session& session);
+void AddMenuCommands(Session& session);
 void AddAutomationCommands(Session& session);
 void AddProjectionCommand(Session& session);
 void AddGridCommands(Session& session);

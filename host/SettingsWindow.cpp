@@ -41,6 +41,12 @@ BOOL SettingsWindow::Open()
         map["Item"] = std::to_string(reinterpret_cast<intptr_t>(m_plugins)).c_str();
         m_host.Call(*plugin, &EntryPoints::CreateConfig, map);
     }
+    // The window opens ready to use: the plug-ins' pages listed and the first one shown.
+    if (IsOpen()) {
+        m_tree.Expand(m_plugins, TVE_EXPAND);
+        if (HTREEITEM first = m_tree.GetChildItem(m_plugins))
+            m_tree.SelectItem(first);
+    }
     return IsOpen();
 }
 

@@ -111,7 +111,15 @@ Result QueueLook(Host& host, const CommandLine& c)
         });
         return std::nullopt;
     }
-    return "usage: queue screenshot FILE [TITLE] | queue windows";
+    if (w[0] == "screenshot-screen" && w.size() == 2) {
+        const std::string path = w[1];
+        Automation::Instance().QueueLook("screenshot of the screen " + path, [&host, path, where] {
+            if (!Automation::ScreenshotScreen(path))
+                host.ReportLate(where + "cannot write " + path);
+        });
+        return std::nullopt;
+    }
+    return "usage: queue screenshot FILE [TITLE] | queue screenshot-screen FILE | queue windows";
 }
 
 void AddWindowCommands(Session& session)
@@ -181,6 +189,15 @@ void AddWindowCommands(Session& session)
                                        return "usage: screenshot FILE [TITLE]";
                                    return screenshot(host, c.words[0], titleWord(c.words, 1), host.MainFrame()->GetSafeHwnd());
                                }});
+    session.Add("screenshot-screen", {"screenshot-screen FILE", "writes a PNG (FILE from the host folder) of the whole screen: every window "
+                                                                "shown, an open menu's popups too",
+                                      [](const CommandLine& c) -> Result {
+                                          if (c.words.size() != 1)
+                                              return "usage: screenshot-screen FILE";
+                                          if (!Automation::ScreenshotScreen(c.words[0]))
+                                              return "cannot write " + c.words[0];
+                                          return std::nullopt;
+                                      }});
 }
 
 } // namespace refhost

@@ -75,6 +75,14 @@ std::optional<std::string> parseLine(std::vector<Game>& games, const std::vector
 
 } // namespace
 
+std::vector<std::string> PlanetKeys()
+{
+    std::vector<std::string> keys;
+    for (const auto& [file, key] : kPlanetKeys)
+        keys.push_back(key);
+    return keys;
+}
+
 Planet* Game::FindPlanet(const std::string& number)
 {
     for (auto& planet : planets)

@@ -17,6 +17,9 @@ struct Planet {
     std::map<std::string, std::string> values;
 };
 
+// The keys of a planet's values in the order the data file's documentation gives them.
+std::vector<std::string> PlanetKeys();
+
 struct FromTo {
     std::string from;
     std::string to;

@@ -1,6 +1,6 @@
 // refhost: the reference host of the plug-ins.
 //
-//   refhost [--home DIR] [--plugins DIR] [--trace] [--display[=NAME]] [--accessibility] [SCRIPT]
+//   refhost [--home DIR] [--plugins DIR] [--trace] [--display[=NAME]] [--accessibility] [--scale F] [SCRIPT]
 //
 // Runs in DIR (default: the XDG data home's refhost folder), loads every plug-in of the plug-in
 // folder (default: PLUGINS in that folder, then the installed plug-in folder), then runs SCRIPT
@@ -23,6 +23,7 @@
 #include "Signals.h"
 #include "platform/access/AccessibleDisplay.h"
 #include "platform/display/X11Display.h"
+#include "platform/gdi/DeviceScale.h"
 #include "platform/framework/WinApp.h"
 
 namespace {
@@ -69,12 +70,18 @@ int main(int argc, char** argv)
         }
     }
     // The display comes first, so that every window, the main frame's included, shows on it.
+    // So does the scale: surfaces take it when they are made. Headless it is one unless asked;
+    // on a display, the desktop's unless asked.
+    std::optional<platform::DeviceScale> scale;
+    if (parsed.scale)
+        scale = platform::DeviceScale::FromFactor(*parsed.scale);
+    platform::DeviceScale::SetScreen(scale.value_or(platform::DeviceScale()));
     std::unique_ptr<platform::X11Display> display;
     // Screen readers are served beside the display, from the same wait.
     std::unique_ptr<platform::access::AccessibleDisplay> accessible;
     if (displayName) {
         std::string problem;
-        display = platform::X11Display::Open(*displayName, &problem);
+        display = platform::X11Display::Open(*displayName, &problem, scale);
         if (!display) {
             std::cerr << "refhost: " << problem << '\n';
             return 2;
@@ -95,6 +102,8 @@ int main(int argc, char** argv)
     refhost::AddGameCommands(session);
     refhost::AddPluginCommands(session);
     refhost::AddWindowCommands(session);
+    refhost::AddViewCommands(session);
+    refhost::AddMenuCommands(session);
     refhost::AddAutomationCommands(session);
     refhost::AddProjectionCommand(session);
     refhost::AddGridCommands(session);

@@ -7,6 +7,7 @@
 // - the pixels the paint after one line scroll writes, against the band the scroll uncovered;
 // - a full paint of the grid against the graphics layer's own scene of 600 cells, timed in the
 //   same run;
+// - a full paint of an 800 x 600 grid at twice the scale against the same at scale one;
 // - a pointer move over the table scrolled to its end against the same move at its start;
 // - SetRows(1000001) on a 14-column grid, and the memory a cell takes at 100,000 x 14;
 // - assistive technology's answers about cells anywhere in the table, and the memory they take.
@@ -31,12 +32,14 @@
 #include "grid/GridItem.h"
 #include "growthmark/ProjectionGrid.h"
 #include "platform/access/AccessModel.h"
+#include "platform/gdi/DeviceScale.h"
 #include "platform/win/OleData.h"
 #include "platform/win/Pump.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using platform::DeviceScale;
 
 double millisecondsSince(Clock::time_point start)
 {
@@ -179,6 +182,56 @@ void FullPaintAgainstGraphicsScene(benchmark::State& state)
     state.counters["ratio"] = gridTime / sceneTime;
 }
 BENCHMARK(FullPaintAgainstGraphicsScene)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A table of 2,001 rows in an 800 x 600 window on a screen of the given scale.
+struct ScaledTable {
+    DeviceScale scale;
+    std::unique_ptr<Host> host;
+    std::unique_ptr<CGridCtrl> grid;
+
+    explicit ScaledTable(DeviceScale at) : scale(at)
+    {
+        DeviceScale::SetScreen(scale);
+        host = std::make_unique<Host>();
+        grid = std::make_unique<CGridCtrl>(2001, kColumns, 1, 1);
+        grid->Create(CRect(0, 0, 800, 600), host.get(), 100, WS_CHILD | WS_VISIBLE);
+        for (int row = 0; row < 2001; ++row)
+            for (int col = 0; col < kColumns; ++col) {
+                char text[16];
+                std::snprintf(text, sizeof text, "%.2f", 1000 + ((row * kColumns + col) * 7919 % 900000) / 100.0);
+                grid->SetCellText(row, col, text);
+            }
+        platform::RunUntilIdle();
+        DeviceScale::SetScreen(DeviceScale());
+    }
+    double FullPaint()
+    {
+        grid->Invalidate();
+        const Clock::time_point start = Clock::now();
+        grid->UpdateWindow();
+        return millisecondsSince(start);
+    }
+};
+
+// A full paint of the 800 x 600 grid at twice the scale (four times the pixels) against the same
+// paint at scale one, alternating; the target is a ratio of at most 4.5.
+void FullPaintAtTwiceTheScale(benchmark::State& state)
+{
+    ScaledTable plain{DeviceScale()};
+    ScaledTable twice(DeviceScale::FromQuarters(8));
+    plain.FullPaint();
+    twice.FullPaint();
+    double plainTime = 0, twiceTime = 0;
+    for (auto _ : state) {
+        plainTime += plain.FullPaint();
+        twiceTime += twice.FullPaint();
+    }
+    const double n = double(state.iterations());
+    state.counters["scale1_ms"] = plainTime / n;
+    state.counters["scale2_ms"] = twiceTime / n;
+    state.counters["ratio"] = twiceTime / plainTime;
+}
+BENCHMARK(FullPaintAtTwiceTheScale)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Moves over cells of the middle of the window, as a hand does, at one scroll position.
 double PointerMoves(BigTable& table, int moves)

@@ -42,6 +42,7 @@ public:
     void Watch(int descriptor, std::function<void()> ready) override { m_display.Watch(descriptor, std::move(ready)); }
     BOOL BeginFrameDrag(HWND hwnd, int hit, CPoint screenPoint) override { return m_display.BeginFrameDrag(hwnd, hit, screenPoint); }
     void CursorChanged(HCURSOR cursor) override { m_display.CursorChanged(cursor); }
+    void MenuShown(HWND popup) override { m_display.MenuShown(popup); }
     void ClipboardChanged() override { m_display.ClipboardChanged(); }
     void ClipboardWanted(UINT format) override { m_display.ClipboardWanted(format); }
     std::optional<BOOL> ClipboardOffers(UINT format) override { return m_display.ClipboardOffers(format); }

@@ -148,6 +148,8 @@ void Automation::KeyUp(int virtualKey)
 
 void Automation::Key(int virtualKey, UINT modifiers)
 {
+    if (modifiers & MK_ALT)
+        KeyDown(VK_MENU);
     if (modifiers & MK_CONTROL)
         KeyDown(VK_CONTROL);
     if (modifiers & MK_SHIFT)
@@ -158,6 +160,8 @@ void Automation::Key(int virtualKey, UINT modifiers)
         KeyUp(VK_SHIFT);
     if (modifiers & MK_CONTROL)
         KeyUp(VK_CONTROL);
+    if (modifiers & MK_ALT)
+        KeyUp(VK_MENU);
 }
 
 void Automation::Char(char ch)

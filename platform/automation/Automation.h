@@ -48,7 +48,8 @@ public:
     // Keyboard, to the focus window.
     void KeyDown(int virtualKey);
     void KeyUp(int virtualKey);
-    // A key pressed and released, with Shift and Ctrl (MK_SHIFT, MK_CONTROL) held around it.
+    // A key pressed and released, with Shift, Ctrl and Alt (MK_SHIFT, MK_CONTROL, MK_ALT) held
+    // around it.
     void Key(int virtualKey, UINT modifiers = 0);
     void Char(char ch);
     // Types text: keys for what a keyboard has keys for (so WM_KEYDOWN, WM_CHAR and WM_KEYUP

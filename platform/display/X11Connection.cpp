@@ -57,6 +57,7 @@ std::unique_ptr<X11Connection> X11Connection::Open(const std::string& name, std:
     a.netWmWindowTypeDialog = intern("_NET_WM_WINDOW_TYPE_DIALOG");
     a.netWmWindowTypeTooltip = intern("_NET_WM_WINDOW_TYPE_TOOLTIP");
     a.netWmWindowTypeCombo = intern("_NET_WM_WINDOW_TYPE_COMBO");
+    a.netWmWindowTypePopupMenu = intern("_NET_WM_WINDOW_TYPE_POPUP_MENU");
     a.netWmState = intern("_NET_WM_STATE");
     a.netWmStateModal = intern("_NET_WM_STATE_MODAL");
     a.netWmStateSkipTaskbar = intern("_NET_WM_STATE_SKIP_TASKBAR");

@@ -15,7 +15,8 @@ namespace platform {
 struct X11Atoms {
     Atom wmProtocols, wmDeleteWindow, wmTakeFocus, wmClientLeader, wmState;
     Atom netWmPing, netWmPid, netWmName, netWmIconName, utf8String;
-    Atom netWmWindowType, netWmWindowTypeNormal, netWmWindowTypeDialog, netWmWindowTypeTooltip, netWmWindowTypeCombo;
+    Atom netWmWindowType, netWmWindowTypeNormal, netWmWindowTypeDialog, netWmWindowTypeTooltip, netWmWindowTypeCombo,
+        netWmWindowTypePopupMenu;
     Atom netWmState, netWmStateModal, netWmStateSkipTaskbar;
     Atom netWmMoveResize, netActiveWindow, netCloseWindow, netSupportingWmCheck, netSupported;
     Atom netWorkArea, netFrameExtents, motifWmHints;

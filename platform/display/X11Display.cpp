@@ -9,6 +9,7 @@
 #include "../win/TimerTable.h"
 #include "../win/WinApi.h"
 
+#include "DesktopScale.h"
 #include "X11Display.h"
 #include "X11Connection.h"
 #include "X11Dnd.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -91,7 +93,7 @@ bool X11Display::State::HandlePointer(XEvent& event)
         x->lastTime = event.xmotion.time;
         InputEvent move;
         move.kind = InputEvent::Kind::PointerMove;
-        move.point = CPoint(event.xmotion.x_root, event.xmotion.y_root);
+        move.point = DeviceScale::Screen().Unmap(CPoint(event.xmotion.x_root, event.xmotion.y_root));
         move.window = window;
         move.modifiers = ModifiersOf(event.xmotion.state);
         Queue(move);
@@ -99,7 +101,8 @@ bool X11Display::State::HandlePointer(XEvent& event)
     }
     const XButtonEvent& b = event.xbutton;
     x->lastTime = b.time;
-    const CPoint at(b.x_root, b.y_root);
+    // Input comes in device pixels and goes on in logical ones.
+    const CPoint at = DeviceScale::Screen().Unmap(CPoint(b.x_root, b.y_root));
     if (b.button == 4 || b.button == 5) {
         if (event.type == ButtonPress) {
             InputEvent wheel;
@@ -153,11 +156,13 @@ bool X11Display::State::Handle(XEvent& event)
     }
 }
 
-std::unique_ptr<X11Display> X11Display::Open(const std::string& name, std::string* error)
+std::unique_ptr<X11Display> X11Display::Open(const std::string& name, std::string* error,
+                                             std::optional<DeviceScale> scale)
 {
     auto x = X11Connection::Open(name, error);
     if (!x)
         return nullptr;
+    DeviceScale::SetScreen(scale ? *scale : DesktopScaleOf(std::getenv("GDK_SCALE"), XResourceManagerString(x->display)));
     auto state = std::make_unique<State>();
     state->x = std::move(x);
     state->images = std::make_unique<X11Images>(*state->x, state->stats);
@@ -263,6 +268,8 @@ BOOL X11Display::BeginFrameDrag(HWND hwnd, int hit, CPoint screenPoint)
 }
 
 void X11Display::CursorChanged(HCURSOR cursor) { m_state->topLevels->CursorChanged(cursor); }
+
+void X11Display::MenuShown(HWND popup) { m_state->topLevels->MenuShown(popup); }
 
 void X11Display::ClipboardChanged() { m_state->selections->ClipboardChanged(); }
 void X11Display::ClipboardWanted(UINT) { m_state->selections->ClipboardWanted(); }

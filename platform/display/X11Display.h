@@ -7,8 +7,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "../gdi/DeviceScale.h"
 #include "../win/Display.h"
 
 namespace platform {
@@ -26,7 +28,11 @@ struct X11DisplayStats {
 class PLATFORM_API X11Display : public DisplayBackend {
 public:
     // Connects to the X server named (DISPLAY when empty); null with a reason when it cannot.
-    static std::unique_ptr<X11Display> Open(const std::string& name, std::string* error);
+    // Windows show at `scale`, or else at the scale the desktop asks for (GDK_SCALE, else the
+    // Xft.dpi resource as the server held it at connect; a later change applies at the next
+    // start); the screen's scale is set to it before any window shows.
+    static std::unique_ptr<X11Display> Open(const std::string& name, std::string* error,
+                                            std::optional<DeviceScale> scale = std::nullopt);
     ~X11Display() override;
 
     void Update() override;
@@ -37,6 +43,7 @@ public:
     void Watch(int descriptor, std::function<void()> ready) override;
     BOOL BeginFrameDrag(HWND hwnd, int hit, CPoint screenPoint) override;
     void CursorChanged(HCURSOR cursor) override;
+    void MenuShown(HWND popup) override;
 
     // Text exchanged with other programs: the clipboard and drag and drop.
     void ClipboardChanged() override;

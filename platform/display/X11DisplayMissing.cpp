@@ -5,7 +5,7 @@ namespace platform {
 
 struct X11Display::State {};
 
-std::unique_ptr<X11Display> X11Display::Open(const std::string&, std::string* error)
+std::unique_ptr<X11Display> X11Display::Open(const std::string&, std::string* error, std::optional<DeviceScale>)
 {
     if (error)
         *error = "this build cannot show windows on X (Xlib was not found when it was built)";
@@ -22,6 +22,7 @@ BOOL X11Display::WaitForInput(int) { return FALSE; }
 void X11Display::Watch(int, std::function<void()>) {}
 BOOL X11Display::BeginFrameDrag(HWND, int, CPoint) { return FALSE; }
 void X11Display::CursorChanged(HCURSOR) {}
+void X11Display::MenuShown(HWND) {}
 void X11Display::ClipboardChanged() {}
 void X11Display::ClipboardWanted(UINT) {}
 std::optional<BOOL> X11Display::ClipboardOffers(UINT) { return std::nullopt; }

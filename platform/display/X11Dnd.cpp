@@ -2,6 +2,7 @@
 // that the drop targets run in the window system's own loop) and the source side (the
 // program's drag loop asking, at each move, whether another program's window is under the
 // pointer).
+#include "../gdi/DeviceScale.h"
 #include "../win/EventLog.h"
 #include "../win/InputEvent.h"
 #include "../win/MessageQueue.h"
@@ -149,7 +150,7 @@ bool X11Dnd::OnTargetMessage(const XClientMessageEvent& message)
     const unsigned serial = m_in->serial;
     if (type == m_position) {
         const xdnd::PositionMessage position = xdnd::ReadPosition(message.data.l);
-        m_in->at = CPoint(position.x, position.y);
+        m_in->at = DeviceScale::Screen().Unmap(CPoint(position.x, position.y));
         m_in->action = Atom(position.action);
         m_in->window = message.window;
         QueueAction("display: drag from another program", [alive = m_alive, this, serial] {
@@ -301,6 +302,8 @@ BOOL X11Dnd::DragOutside(CPoint point, DWORD keyState)
 {
     if (!m_out || m_x.Lost())
         return FALSE;
+    // The server speaks device pixels.
+    point = DeviceScale::Screen().Map(point);
     const Under under = WindowUnder(point);
     if (under.ours) {
         LeaveTarget();

@@ -43,6 +43,7 @@ int VirtualKeyOf(KeySym symbol)
         {XK_KP_Down, VK_DOWN},       {XK_KP_Home, VK_HOME},      {XK_KP_End, VK_END},       {XK_KP_Prior, VK_PRIOR},
         {XK_KP_Next, VK_NEXT},       {XK_space, VK_SPACE},       {XK_Shift_L, VK_SHIFT},    {XK_Shift_R, VK_SHIFT},
         {XK_Control_L, VK_CONTROL},  {XK_Control_R, VK_CONTROL}, {XK_Alt_L, VK_MENU},       {XK_Alt_R, VK_MENU},
+        {XK_Menu, VK_APPS},
         {XK_period, VK_OEM_PERIOD},  {XK_comma, VK_OEM_COMMA},   {XK_minus, VK_OEM_MINUS},  {XK_equal, VK_OEM_PLUS},
         {XK_semicolon, VK_OEM_1},    {XK_slash, VK_OEM_2},       {XK_KP_Decimal, VK_DECIMAL}, {XK_KP_Add, VK_ADD},
         {XK_KP_Subtract, VK_SUBTRACT}, {XK_KP_Multiply, VK_MULTIPLY}, {XK_KP_Divide, VK_DIVIDE},

@@ -116,11 +116,33 @@ Window X11TopLevels::XWindowOf(HWND hwnd) const
     return found == m_shown.end() ? 0 : found->second.window;
 }
 
+namespace {
+
+// A window's place on the server: its logical place mapped by the screen's scale, its size its
+// surface's size.
+CRect OnServer(const CRect& logical)
+{
+    const DeviceScale scale = DeviceScale::Screen();
+    return CRect(scale.Map(logical.TopLeft()), CSize(scale.Length(logical.Width()), scale.Length(logical.Height())));
+}
+
+// A place the server gives, in logical pixels: sizes to the nearest logical pixel.
+CRect FromServer(CPoint at, CSize size)
+{
+    const DeviceScale scale = DeviceScale::Screen();
+    const auto length = [&](int device) { return int((int64_t(device) * DeviceScale::kOne + scale.Quarters() / 2) / scale.Quarters()); };
+    return CRect(scale.Unmap(at), CSize(length(size.cx), length(size.cy)));
+}
+
+} // namespace
+
 void X11TopLevels::ReadScreen()
 {
     ScreenArea& area = ScreenArea::Current();
-    area.screen = m_x.ScreenSize();
-    area.work = m_x.WorkArea();
+    const CSize screen = m_x.ScreenSize();
+    const CRect work = m_x.WorkArea();
+    area.screen = FromServer(CPoint(0, 0), screen).Size();
+    area.work = FromServer(work.TopLeft(), work.Size());
 }
 
 void X11TopLevels::Create(HWND hwnd, Shown& s)
@@ -136,8 +158,9 @@ void X11TopLevels::Create(HWND hwnd, Shown& s)
     attributes.bit_gravity = NorthWestGravity;
     attributes.cursor = CursorOf(m_cursor);
     s.rect = s.told = record->rect;
-    s.window = XCreateWindow(m_x.display, m_x.root, s.rect.left, s.rect.top, unsigned(std::max(1, s.rect.Width())),
-                             unsigned(std::max(1, s.rect.Height())), 0, m_x.depth, InputOutput, m_x.visual,
+    const CRect device = OnServer(s.rect);
+    s.window = XCreateWindow(m_x.display, m_x.root, device.left, device.top, unsigned(std::max(1, device.Width())),
+                             unsigned(std::max(1, device.Height())), 0, m_x.depth, InputOutput, m_x.visual,
                              CWBackPixel | CWEventMask | CWOverrideRedirect | CWBitGravity | CWCursor, &attributes);
     s.parent = m_x.root;
     s.fresh = true;
@@ -149,12 +172,15 @@ void X11TopLevels::Create(HWND hwnd, Shown& s)
 }
 
 // A popup of our own still tells a desktop (a compositor, say) what it is: the title tip a
-// tooltip, a combo box's list the list of a combo box.
+// tooltip, a combo box's list the list of a combo box, a menu's popup a menu.
 void X11TopLevels::DescribePopup(HWND hwnd, const Shown& s)
 {
     char className[64] = {};
     GetClassName(hwnd, className, sizeof className);
-    const Atom type = std::string(className) == "ComboLBox" ? m_x.atoms.netWmWindowTypeCombo : m_x.atoms.netWmWindowTypeTooltip;
+    const std::string windowClass(className);
+    const Atom type = windowClass == "ComboLBox" ? m_x.atoms.netWmWindowTypeCombo
+                      : windowClass == "#32768"  ? m_x.atoms.netWmWindowTypePopupMenu
+                                                 : m_x.atoms.netWmWindowTypeTooltip;
     XChangeProperty(m_x.display, s.window, m_x.atoms.netWmWindowType, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&type), 1);
     auto [name, classHintName] = ClassNames();
@@ -224,18 +250,20 @@ void X11TopLevels::SetSizeHints(HWND hwnd, const Shown& s)
     const WindowRecord* record = FindWindowRecord(hwnd);
     XSizeHints hints{};
     hints.flags = USPosition | USSize | PMinSize | PWinGravity;
-    hints.x = s.rect.left;
-    hints.y = s.rect.top;
-    hints.width = s.rect.Width();
-    hints.height = s.rect.Height();
+    const CRect device = OnServer(s.rect);
+    hints.x = device.left;
+    hints.y = device.top;
+    hints.width = device.Width();
+    hints.height = device.Height();
     hints.win_gravity = NorthWestGravity;
     if (record->style & WS_THICKFRAME) {
-        hints.min_width = GetSystemMetrics(SM_CXMINTRACK);
-        hints.min_height = GetSystemMetrics(SM_CYMINTRACK);
+        const DeviceScale scale = DeviceScale::Screen();
+        hints.min_width = scale.Length(GetSystemMetrics(SM_CXMINTRACK));
+        hints.min_height = scale.Length(GetSystemMetrics(SM_CYMINTRACK));
     } else {
         hints.flags |= PMaxSize;
-        hints.min_width = hints.max_width = std::max(1, s.rect.Width());
-        hints.min_height = hints.max_height = std::max(1, s.rect.Height());
+        hints.min_width = hints.max_width = std::max(1, device.Width());
+        hints.min_height = hints.max_height = std::max(1, device.Height());
     }
     XSetWMNormalHints(m_x.display, s.window, &hints);
 }
@@ -296,13 +324,14 @@ void X11TopLevels::Sync()
                 if (s.managed)
                     SetSizeHints(hwnd, s);
                 s.asked = NextRequest(m_x.display);
-                XMoveResizeWindow(m_x.display, s.window, s.rect.left, s.rect.top, unsigned(std::max(1, s.rect.Width())),
-                                  unsigned(std::max(1, s.rect.Height())));
+                const CRect device = OnServer(s.rect);
+                XMoveResizeWindow(m_x.display, s.window, device.left, device.top, unsigned(std::max(1, device.Width())),
+                                  unsigned(std::max(1, device.Height())));
             }
         }
         if (record->text != s.title)
             SetTitle(s, record->text);
-        m_images.Refresh(hwnd, s.window, s.rect.Size(), s.fresh ? X11Images::Picture::Whole : X11Images::Picture::Changes);
+        m_images.Refresh(hwnd, s.window, OnServer(s.rect).Size(), s.fresh ? X11Images::Picture::Whole : X11Images::Picture::Changes);
         s.fresh = false;
     }
     // Stacked as the window system stacks them, topmost last raised.
@@ -361,7 +390,7 @@ std::optional<bool> X11TopLevels::Handle(XEvent& event)
     Shown& s = m_shown[hwnd];
     switch (event.type) {
     case Expose:
-        m_images.Exposed(hwnd, s.window, s.rect.Size(), event.xexpose);
+        m_images.Exposed(hwnd, s.window, OnServer(s.rect).Size(), event.xexpose);
         return false;
     case ReparentNotify:
         s.parent = event.xreparent.parent;
@@ -379,13 +408,14 @@ std::optional<bool> X11TopLevels::Handle(XEvent& event)
 bool X11TopLevels::FollowServer(HWND hwnd, const XConfigureEvent& event)
 {
     Shown& s = m_shown[hwnd];
-    const ConfigureNews news{event.serial, event.send_event != 0, CRect(CPoint(event.x, event.y), CSize(event.width, event.height))};
+    const CSize size(event.width, event.height);
+    const ConfigureNews news{event.serial, event.send_event != 0, FromServer(CPoint(event.x, event.y), size)};
     const auto placed = PlacementAfterConfigure(news, s.parent != m_x.root, s.rect, s.asked, [&]() -> std::optional<CPoint> {
         int x = 0, y = 0;
         Window child = 0;
         if (!XTranslateCoordinates(m_x.display, s.window, m_x.root, 0, 0, &x, &y, &child))
             return std::nullopt;
-        return CPoint(x, y);
+        return FromServer(CPoint(x, y), size).TopLeft();
     });
     if (!placed)
         return false;
@@ -476,8 +506,9 @@ BOOL X11TopLevels::BeginFrameDrag(HWND hwnd, int hit, CPoint screenPoint)
     event.xclient.window = found->second.window;
     event.xclient.message_type = m_x.atoms.netWmMoveResize;
     event.xclient.format = 32;
-    event.xclient.data.l[0] = screenPoint.x;
-    event.xclient.data.l[1] = screenPoint.y;
+    const CPoint device = DeviceScale::Screen().Map(screenPoint);
+    event.xclient.data.l[0] = device.x;
+    event.xclient.data.l[1] = device.y;
     event.xclient.data.l[2] = *direction;
     event.xclient.data.l[3] = Button1;
     event.xclient.data.l[4] = 1;
@@ -496,6 +527,31 @@ Cursor X11TopLevels::CursorOf(HCURSOR cursor)
     if (!made)
         made = XCreateFontCursor(m_x.display, FontCursorOf(CursorName(cursor)));
     return made;
+}
+
+void X11TopLevels::MenuShown(HWND popup)
+{
+    if (m_x.Lost())
+        return;
+    if (!popup) {
+        XUngrabPointer(m_x.display, CurrentTime);
+        XFlush(m_x.display);
+        return;
+    }
+    // The popup is put on the server first; the pointer is then the menu's, events over our own
+    // windows still reported as theirs, and a press anywhere else reported to the window that
+    // owns the menu, which closes it. The owner holds the grab, as submenus come and go.
+    Sync();
+    Window window = XWindowOf(GetParent(popup));
+    if (!window)
+        window = XWindowOf(popup);
+    if (!window)
+        return;
+    const int grabbed = XGrabPointer(m_x.display, window, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                                     GrabModeAsync, GrabModeAsync, None, CursorOf(m_cursor), CurrentTime);
+    if (grabbed != GrabSuccess)
+        EventLog::Instance().Add("display: the menu could not take the pointer (" + std::to_string(grabbed) + ")");
+    XFlush(m_x.display);
 }
 
 void X11TopLevels::CursorChanged(HCURSOR cursor)

@@ -36,6 +36,8 @@ public:
     // Hands a caption or border drag to the window manager; FALSE when none can take it.
     BOOL BeginFrameDrag(HWND hwnd, int hit, CPoint screenPoint);
     void CursorChanged(HCURSOR cursor);
+    // While a menu's popup is shown the pointer is grabbed for it; null lets it go.
+    void MenuShown(HWND popup);
     // The screen's size and work area, from the server and the window manager.
     void ReadScreen();
 

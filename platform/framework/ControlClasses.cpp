@@ -3,6 +3,7 @@
 #include "ComboBoxControl.h"
 #include "EditControl.h"
 #include "ListBoxControl.h"
+#include "ListViewControl.h"
 #include "StaticControl.h"
 #include "TreeViewControl.h"
 #include "UpDownControl.h"
@@ -39,6 +40,7 @@ void RegisterControlClasses()
     Register("ComboBox", ControlProcedure<ComboBoxControl>, CS_DBLCLKS, IDC_ARROW, COLOR_WINDOW);
     Register("ComboLBox", ControlProcedure<ComboListControl>, CS_DBLCLKS | CS_SAVEBITS, IDC_ARROW, COLOR_WINDOW);
     Register("msctls_updown32", ControlProcedure<UpDownControl>, 0, IDC_ARROW, COLOR_BTNFACE);
+    Register("SysListView32", ControlProcedure<ListViewControl>, CS_DBLCLKS, IDC_ARROW, COLOR_WINDOW);
     Register("SysTreeView32", ControlProcedure<TreeViewControl>, CS_DBLCLKS, IDC_ARROW, COLOR_WINDOW);
     // Dialogs are windows of their own class, whose behaviour CDialog supplies.
     Register("#32770", ::DefWindowProc, CS_DBLCLKS | CS_SAVEBITS, IDC_ARROW, COLOR_BTNFACE);

@@ -107,34 +107,23 @@ void DrawRadioButton(CDC& dc, CPoint topLeft, BOOL checked, BOOL enabled)
         FillCircle(dc, topLeft.x + c, topLeft.y + c, 2, Sys(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
 }
 
+// A solid triangle drawn a line of pixels at a time, so that it is whole and symmetric at every
+// size: its base 2n+1 pixels wide, n+1 lines from base to point, centred in the rectangle.
 void DrawArrow(CDC& dc, const CRect& rect, ArrowDirection direction, COLORREF colour)
 {
-    const int size = std::max(1, std::min(rect.Width(), rect.Height()) / 4);
+    const int across = direction == ArrowDirection::Up || direction == ArrowDirection::Down ? rect.Width() : rect.Height();
+    const int along = direction == ArrowDirection::Up || direction == ArrowDirection::Down ? rect.Height() : rect.Width();
+    const int n = std::max(1, std::min(across / 5, (along - 4) / 2));
     const CPoint c = rect.CenterPoint();
-    POINT points[3];
-    switch (direction) {
-    case ArrowDirection::Up:
-        points[0] = {c.x - size, c.y + size / 2};
-        points[1] = {c.x + size, c.y + size / 2};
-        points[2] = {c.x, c.y - size / 2 - 1};
-        break;
-    case ArrowDirection::Down:
-        points[0] = {c.x - size, c.y - size / 2};
-        points[1] = {c.x + size, c.y - size / 2};
-        points[2] = {c.x, c.y + size / 2 + 1};
-        break;
-    case ArrowDirection::Left:
-        points[0] = {c.x + size / 2, c.y - size};
-        points[1] = {c.x + size / 2, c.y + size};
-        points[2] = {c.x - size / 2 - 1, c.y};
-        break;
-    case ArrowDirection::Right:
-        points[0] = {c.x - size / 2, c.y - size};
-        points[1] = {c.x - size / 2, c.y + size};
-        points[2] = {c.x + size / 2 + 1, c.y};
-        break;
+    for (int i = 0; i <= n; ++i) {
+        const int half = n - i; // the line i steps from the base
+        switch (direction) {
+        case ArrowDirection::Up: dc.FillSolidRect(c.x - half, c.y + n / 2 - i, 2 * half + 1, 1, colour); break;
+        case ArrowDirection::Down: dc.FillSolidRect(c.x - half, c.y - n / 2 + i, 2 * half + 1, 1, colour); break;
+        case ArrowDirection::Left: dc.FillSolidRect(c.x + n / 2 - i, c.y - half, 1, 2 * half + 1, colour); break;
+        case ArrowDirection::Right: dc.FillSolidRect(c.x - n / 2 + i, c.y - half, 1, 2 * half + 1, colour); break;
+        }
     }
-    FillPolygon(dc, points, 3, colour);
 }
 
 } // namespace platform

@@ -57,3 +57,65 @@ struct NMUPDOWN {
     int iDelta = 0;
 };
 typedef NMUPDOWN* LPNMUPDOWN;
+
+// A list view item, a column and the notification records of a list view.
+struct LVITEM {
+    UINT mask = 0;
+    int iItem = 0;
+    int iSubItem = 0;
+    UINT state = 0;
+    UINT stateMask = 0;
+    LPSTR pszText = nullptr;
+    int cchTextMax = 0;
+    int iImage = 0;
+    LPARAM lParam = 0;
+};
+typedef LVITEM* LPLVITEM;
+
+struct LVCOLUMN {
+    UINT mask = 0;
+    int fmt = 0;
+    int cx = 0;
+    LPSTR pszText = nullptr;
+    int cchTextMax = 0;
+    int iSubItem = 0;
+};
+typedef LVCOLUMN* LPLVCOLUMN;
+
+struct LVHITTESTINFO {
+    POINT pt;
+    UINT flags = 0;
+    int iItem = -1;
+    int iSubItem = 0;
+};
+
+struct NMLISTVIEW {
+    NMHDR hdr;
+    int iItem = -1;
+    int iSubItem = 0;
+    UINT uNewState = 0;
+    UINT uOldState = 0;
+    UINT uChanged = 0;
+    POINT ptAction{};
+    LPARAM lParam = 0;
+};
+typedef NMLISTVIEW* LPNMLISTVIEW;
+
+// A click on a list view: the item and column under the pointer (-1 under no item).
+struct NMITEMACTIVATE {
+    NMHDR hdr;
+    int iItem = -1;
+    int iSubItem = 0;
+    UINT uNewState = 0;
+    UINT uOldState = 0;
+    UINT uChanged = 0;
+    POINT ptAction{};
+    LPARAM lParam = 0;
+    UINT uKeyFlags = 0;
+};
+
+struct NMLVKEYDOWN {
+    NMHDR hdr;
+    WORD wVKey = 0;
+    UINT flags = 0;
+};

@@ -11,6 +11,8 @@
 #include "DialogTemplate.h"
 #include "Edit.h"
 #include "ListBox.h"
+#include "ListCtrl.h"
+#include "FileDialog.h"
 #include "MessageBox.h"
 #include "ResourceTable.h"
 #include "SpinButtonCtrl.h"

@@ -1,6 +1,10 @@
 // CFrameWnd: creation with its view, layout, activation, caption, command routing and closing.
 #include "FrameWnd.h"
 
+#include <algorithm>
+
+#include "../win/CmdUI.h"
+#include "../win/Menu.h"
 #include "Document.h"
 #include "FrameworkClasses.h"
 #include "ResourceTable.h"
@@ -182,12 +186,20 @@ void CFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
 
 void CFrameWnd::RecalcLayout(BOOL)
 {
-    HWND pane = ::GetDlgItem(m_hWnd, AFX_IDW_PANE_FIRST);
-    if (!pane)
-        return;
     CRect client;
     GetClientRect(&client);
-    ::MoveWindow(pane, client.left, client.top, client.Width(), client.Height(), TRUE);
+    // A status bar keeps its height at the bottom; the pane takes the rest.
+    HWND status = ::GetDlgItem(m_hWnd, AFX_IDW_STATUS_BAR);
+    if (status && ::IsWindowVisible(status)) {
+        CRect bar;
+        ::GetWindowRect(status, &bar);
+        const int height = std::min(bar.Height(), client.Height());
+        ::MoveWindow(status, client.left, client.bottom - height, client.Width(), height, TRUE);
+        client.bottom -= height;
+    }
+    HWND pane = ::GetDlgItem(m_hWnd, AFX_IDW_PANE_FIRST);
+    if (pane)
+        ::MoveWindow(pane, client.left, client.top, client.Width(), client.Height(), TRUE);
 }
 
 BOOL CFrameWnd::GetWindowPlacement(WINDOWPLACEMENT* lpwndpl) const { return ::GetWindowPlacement(m_hWnd, lpwndpl); }
@@ -280,4 +292,30 @@ void CFrameWnd::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
     if (nState != WA_INACTIVE && !bMinimized)
         view->OnActivateView(TRUE, view, view);
     view->OnActivateFrame(nState, this);
+}
+
+BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg)
+{
+    if (m_hAccelTable && pMsg && (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN) &&
+        ::TranslateAccelerator(m_hWnd, m_hAccelTable, pMsg))
+        return TRUE;
+    return CWnd::PreTranslateMessage(pMsg);
+}
+
+void CFrameWnd::OnInitMenuPopup(CMenu* pPopupMenu, UINT, BOOL bSysMenu)
+{
+    if (bSysMenu || !pPopupMenu)
+        return;
+    CCmdUI state;
+    state.m_pMenu = pPopupMenu;
+    state.m_nIndexMax = pPopupMenu->GetMenuItemCount();
+    for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; ++state.m_nIndex) {
+        state.m_nID = pPopupMenu->GetMenuItemID(int(state.m_nIndex));
+        // Separators and submenus have no command of their own.
+        if (state.m_nID == 0 || state.m_nID == UINT(-1))
+            continue;
+        state.DoUpdate(this, m_bAutoMenuEnable && state.m_nID < 0xF000);
+        // An update may change the menu's length (an item added or taken away).
+        state.m_nIndexMax = pPopupMenu->GetMenuItemCount();
+    }
 }

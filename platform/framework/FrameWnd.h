@@ -55,9 +55,16 @@ public:
     // The active view, then the frame, then the application.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;
 
+    // Keys of the frame's accelerator table send their commands while the frame or a window in
+    // it has the focus.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
     // The frame's number among several that show one document (0 when it is the only one).
     int m_nWindow = 0;
     CString m_strTitle;
+    HACCEL m_hAccelTable = nullptr;
+    // A menu item whose command no handler answers for is shown disabled.
+    BOOL m_bAutoMenuEnable = TRUE;
 
 protected:
     virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
@@ -73,6 +80,8 @@ protected:
     void OnSize(UINT nType, int cx, int cy) override;
     void OnSetFocus(CWnd* pOldWnd) override;
     void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) override;
+    // Brings each item of the popup up to date through the command-UI route.
+    void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu) override;
 
     CView* m_pViewActive = nullptr;
 };

@@ -25,4 +25,6 @@ LPCTSTR FrameOrViewClass() { return Register("AfxFrameOrView", CS_DBLCLKS | CS_H
 
 LPCTSTR MdiClientClass() { return Register("MDICLIENT", 0, COLOR_APPWORKSPACE); }
 
+LPCTSTR ControlBarClass() { return Register("AfxControlBar", CS_HREDRAW | CS_VREDRAW, COLOR_BTNFACE); }
+
 } // namespace platform

@@ -10,5 +10,7 @@ namespace platform {
 LPCTSTR FrameOrViewClass();
 // The client area of an MDI frame, erased with the application workspace colour.
 LPCTSTR MdiClientClass();
+// Bars along a frame's edge (the status bar), erased with the face colour.
+LPCTSTR ControlBarClass();
 
 } // namespace platform

@@ -21,6 +21,7 @@
 #define ID_WINDOW_NEW 0xE130
 #define ID_WINDOW_CASCADE 0xE132
 #define ID_WINDOW_TILE_HORZ 0xE133
+#define ID_APP_ABOUT 0xE140
 #define ID_APP_EXIT 0xE141
 // The Apply button of a property sheet, beside OK (IDOK) and Cancel (IDCANCEL).
 #define ID_APPLY_NOW 0x3021
@@ -30,6 +31,8 @@
 
 // Window ids: the first pane of a frame (its view, or an MDI frame's client area).
 #define AFX_IDW_PANE_FIRST 0xE900
+// A frame's status bar, under the pane.
+#define AFX_IDW_STATUS_BAR 0xE801
 
 // Sent to a frame's descendants when a new frame is first shown; views answer with
 // OnInitialUpdate.

@@ -85,6 +85,9 @@ BOOL MessageBoxWindow::Create(HWND owner, const char* caption)
                  height, SWP_NOZORDER | SWP_NOACTIVATE);
     SetFont(&m_font, FALSE);
     CreateButtons(client);
+    // A box without a way out (Yes and No, say) must be answered: its close box does nothing.
+    if (!EscapeAnswerOf(m_type))
+        ::EnableMenuItem(::GetSystemMenu(m_hWnd, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
     return TRUE;
 }
 

@@ -160,7 +160,9 @@ void UpDownControl::AttachBuddy(HWND buddy)
 }
 
 // With UDS_ALIGNRIGHT (or LEFT) the arrows take the buddy's height and the room at its right
-// (or left) edge, and the buddy narrows by their width.
+// (or left) edge, and the buddy narrows by their width. A buddy with a sunken edge gives up its
+// edge on that side rather than its text's room: the arrows lie over it, so that a narrow field
+// still shows its number whole.
 void UpDownControl::AlignWithBuddy() const
 {
     const DWORD style = Style();
@@ -172,13 +174,16 @@ void UpDownControl::AlignWithBuddy() const
     ScreenToClient(Parent(), reinterpret_cast<LPPOINT>(&buddy.left));
     ScreenToClient(Parent(), reinterpret_cast<LPPOINT>(&buddy.right));
     const int width = std::min(self.Width(), buddy.Width());
+    const int overlap = (GetWindowLongPtr(m_buddy, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) ? std::min(width / 2, GetSystemMetrics(SM_CXEDGE)) : 0;
     if (style & UDS_ALIGNRIGHT) {
-        MoveWindow(m_buddy, buddy.left, buddy.top, buddy.Width() - width, buddy.Height(), TRUE);
+        MoveWindow(m_buddy, buddy.left, buddy.top, buddy.Width() - width + overlap, buddy.Height(), TRUE);
         MoveWindow(m_hwnd, buddy.right - width, buddy.top, width, buddy.Height(), TRUE);
     } else {
-        MoveWindow(m_buddy, buddy.left + width, buddy.top, buddy.Width() - width, buddy.Height(), TRUE);
+        MoveWindow(m_buddy, buddy.left + width - overlap, buddy.top, buddy.Width() - width + overlap, buddy.Height(), TRUE);
         MoveWindow(m_hwnd, buddy.left, buddy.top, width, buddy.Height(), TRUE);
     }
+    if (overlap)
+        SetWindowPos(m_hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 std::optional<int> UpDownControl::BuddyValue() const

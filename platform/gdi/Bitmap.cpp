@@ -1,6 +1,7 @@
 #include "Bitmap.h"
 
 #include "BmpDecoder.h"
+#include "DC.h"
 
 IMPLEMENT_DYNAMIC(CBitmap, CGdiObject)
 
@@ -35,7 +36,7 @@ platform::BitmapData* bitmapData(const CBitmap& bitmap)
 
 CBitmap* CBitmap::FromHandle(HBITMAP handle) { return dynamic_cast<CBitmap*>(CGdiObject::FromHandle(handle)); }
 
-BOOL CBitmap::CreateCompatibleBitmap(CDC*, int width, int height)
+BOOL CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height)
 {
     if (width < 0 || height < 0 || int64_t(width) * height > maxBitmapPixels)
         return FALSE;
@@ -43,7 +44,20 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC*, int width, int height)
     if (width == 0 || height == 0)
         width = height = 1;
     auto data = std::make_shared<platform::BitmapData>();
-    data->surface.Resize(width, height, 0);
+    // A bitmap made for a context takes its scale, and lies on its pixel grid where the
+    // context's clip box starts: that is where a double-buffered paint copies it back.
+    const platform::Surface* like = dc ? dc->GetSurface() : nullptr;
+    if (like && !like->scale.IsOne()) {
+        CRect clip;
+        dc->GetClipBox(&clip);
+        dc->LPtoDP(&clip);
+        const CPoint origin = dc->DeviceOrigin();
+        data->surface.anchor = like->anchor;
+        data->surface.anchor.Offset(origin.x + clip.left, origin.y + clip.top);
+        data->surface.ResizeLogical(CSize(width, height), like->scale, 0);
+    } else {
+        data->surface.Resize(width, height, 0);
+    }
     return Own(std::move(data));
 }
 
@@ -76,7 +90,7 @@ int CBitmap::GetBitmap(BITMAP* info) const { return GetObject(sizeof(BITMAP), in
 CSize CBitmap::GetSize() const
 {
     const platform::BitmapData* data = bitmapData(*this);
-    return data ? CSize(data->surface.width, data->surface.height) : CSize();
+    return data ? data->surface.LogicalSize() : CSize();
 }
 
 platform::Surface* CBitmap::GetSurface() const

@@ -112,6 +112,8 @@ BOOL CDC::CreateCompatibleDC(CDC*)
 
 platform::Surface* CDC::GetSurface() const { return m_state->Target(); }
 
+CPoint CDC::DeviceOrigin() const { return m_state->origin; }
+
 int CDC::GetDeviceCaps(int index) const
 {
     const platform::DcState& s = *m_state;
@@ -212,6 +214,25 @@ platform::RealizedFont& CDC::CurrentFont() const
     };
     return data.Realize(device(lf.lfHeight, s.DeviceHeight(std::abs(lf.lfHeight))),
                         device(lf.lfWidth, s.DeviceWidth(std::abs(lf.lfWidth))));
+}
+
+platform::RealizedFont& CDC::InkFont() const
+{
+    const platform::DcState& s = *m_state;
+    const platform::Surface* target = s.Target();
+    if (!target || target->scale.IsOne())
+        return CurrentFont();
+    platform::GdiObjectData* font = s.now.font.get();
+    if (!font)
+        font = platform::GdiObjectData::FromHandle(GetStockObject(SYSTEM_FONT));
+    auto& data = static_cast<platform::FontData&>(*font);
+    const LOGFONT& lf = data.logFont;
+    const platform::DeviceScale scale = target->scale;
+    auto device = [&](LONG logical, LONG scaled) {
+        return logical == 0 ? 0 : (logical < 0 ? -1 : 1) * std::max<LONG>(1, scale.Length(scaled));
+    };
+    return data.RealizeInk(device(lf.lfHeight, s.DeviceHeight(std::abs(lf.lfHeight))),
+                           device(lf.lfWidth, s.DeviceWidth(std::abs(lf.lfWidth))));
 }
 
 // State --------------------------------------------------------------------------------------

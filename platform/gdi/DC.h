@@ -49,6 +49,8 @@ public:
     BOOL CreateCompatibleDC(CDC* dc);
     BOOL DeleteDC();
     platform::Surface* GetSurface() const;
+    // The surface point (logical pixels) of device point (0, 0).
+    CPoint DeviceOrigin() const;
     BOOL IsPrinting() const { return m_bPrinting; }
     int GetDeviceCaps(int index) const;
 
@@ -184,8 +186,12 @@ public:
     HDC m_hAttribDC = nullptr;
     BOOL m_bPrinting = FALSE;
 
-    // The font selected now, made for the context's current scale.
+    // The font selected now, made for the context's current scale: its measures are the ones
+    // text is laid out by.
     platform::RealizedFont& CurrentFont() const;
+    // The same font made for drawing on the target surface, at the surface's scale: glyphs are
+    // drawn from it where the layout font puts them. The layout font itself at scale one.
+    platform::RealizedFont& InkFont() const;
 
 private:
     CGdiObject* Select(HGDIOBJ object);

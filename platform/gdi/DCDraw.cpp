@@ -278,7 +278,8 @@ COLORREF CDC::GetPixel(int x, int y) const
     const CPoint p = m_state->Pixel(CPoint(x, y));
     if (!target || !m_state->PixelClip().PtInRect(p))
         return CLR_INVALID;
-    return platform::FromPixel(target->Row(p.y)[p.x]);
+    const CPoint device = target->Device(p);
+    return platform::FromPixel(target->Row(device.y)[device.x]);
 }
 
 BOOL CDC::PatBlt(int x, int y, int width, int height, DWORD rop)
@@ -321,5 +322,13 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int xSour
     const CRect targetRect = m_state->PixelRect(CRect(x, y, x + width, y + height));
     const CRect sourceRect =
         source->m_state->PixelRect(CRect(xSource, ySource, xSource + sourceWidth, ySource + sourceHeight));
-    return platform::Blit(*target, m_state->PixelClip(), targetRect, *from, sourceRect, rop) ? TRUE : FALSE;
+    // A picture drawn at one scale and shown at another is scaled with the filter that keeps it
+    // clean; a stretch the caller asked for keeps to the nearest pixel.
+    const platform::BlitFilter filter = targetRect.Size() == sourceRect.Size() && target->scale != from->scale
+                                            ? platform::BlitFilter::Area
+                                            : platform::BlitFilter::Nearest;
+    return platform::Blit(*target, target->Device(m_state->PixelClip()), target->Device(targetRect), *from,
+                          from->Device(sourceRect), rop, filter)
+               ? TRUE
+               : FALSE;
 }

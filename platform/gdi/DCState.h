@@ -118,7 +118,8 @@ struct DcState {
     }
 
     CPoint Device(CPoint p) const { return CPoint(DeviceX(p.x), DeviceY(p.y)); }
-    // Surface pixels of a logical point.
+    // Surface pixels of a logical point, in the surface's logical pixels (a raster maps them to
+    // device pixels by the surface's scale).
     CPoint Pixel(CPoint p) const { return CPoint(DeviceX(p.x) + origin.x, DeviceY(p.y) + origin.y); }
     // Surface pixels of a logical rectangle, normalised when an axis is flipped.
     CRect PixelRect(const RECT& r) const
@@ -136,7 +137,7 @@ struct DcState {
         if (!target)
             return CRect();
         CRect clip;
-        clip.IntersectRect(limit, CRect(0, 0, target->width, target->height));
+        clip.IntersectRect(limit, CRect(CPoint(0, 0), target->LogicalSize()));
         if (now.clip) {
             CRect region = *now.clip;
             region.OffsetRect(origin);

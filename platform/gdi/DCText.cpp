@@ -36,8 +36,9 @@ struct LineInk {
     bool opaque = false;
 };
 
-void drawLine(platform::Raster& ink, platform::RealizedFont& font, const platform::TextLayout& layout,
-              const platform::LayoutLine& line, CPoint at, const LineInk& colours)
+// `font` lays the line out; `glyphs` is the same font made for the surface's scale.
+void drawLine(platform::Raster& ink, platform::RealizedFont& font, platform::RealizedFont& glyphs,
+              const platform::TextLayout& layout, const platform::LayoutLine& line, CPoint at, const LineInk& colours)
 {
     const TEXTMETRIC& tm = font.Metrics();
     const int baseline = at.y + tm.tmAscent;
@@ -46,7 +47,7 @@ void drawLine(platform::Raster& ink, platform::RealizedFont& font, const platfor
     int pen = 0;
     for (int i = line.begin; i < line.end; ++i) {
         const platform::LayoutChar& c = layout.Chars()[std::size_t(i)];
-        ink.DrawGlyph(at.x + pen, baseline, font.GlyphOf(c.ch), colours.text);
+        ink.DrawGlyph(at.x + pen, baseline, glyphs.GlyphOf(c.ch), colours.text);
         const int next = layout.Advance(pen, c.ch);
         if (c.underlined)
             ink.Fill(CRect(at.x + pen, baseline + font.UnderlineOffset(), at.x + next,
@@ -55,7 +56,7 @@ void drawLine(platform::Raster& ink, platform::RealizedFont& font, const platfor
         pen = next;
     }
     for (int dot = 0; line.ellipsis && dot < 3; ++dot) {
-        ink.DrawGlyph(at.x + pen, baseline, font.GlyphOf('.'), colours.text);
+        ink.DrawGlyph(at.x + pen, baseline, glyphs.GlyphOf('.'), colours.text);
         pen += font.Advance('.');
     }
     decorate(ink, font, at.x, at.x + pen, baseline, colours.text);
@@ -115,6 +116,7 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, LPCRECT rect, LPCTSTR text, UIN
         return FALSE;
     platform::DcState& s = *m_state;
     platform::RealizedFont& font = CurrentFont();
+    platform::RealizedFont& glyphs = InkFont();
     const TEXTMETRIC& tm = font.Metrics();
     const int length = text ? int(count) : 0;
     auto advance = [&](int i) {
@@ -145,7 +147,7 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, LPCRECT rect, LPCTSTR text, UIN
     const int baseline = top + tm.tmAscent;
     int pen = at.x;
     for (int i = 0; i < length; ++i) {
-        ink.DrawGlyph(pen, baseline, font.GlyphOf(static_cast<unsigned char>(text[i])), pixel);
+        ink.DrawGlyph(pen, baseline, glyphs.GlyphOf(static_cast<unsigned char>(text[i])), pixel);
         pen += advance(i);
     }
     decorate(ink, font, at.x, pen, baseline, pixel);
@@ -182,6 +184,7 @@ int CDC::DrawText(LPCTSTR text, int count, LPRECT rect, UINT format)
     if (!(format & DT_NOCLIP))
         clip.IntersectRect(clip, box);
     platform::Raster ink(*s.Target(), clip);
+    platform::RealizedFont& glyphs = InkFont();
     const LineInk colours{platform::ToPixel(s.now.textColor), platform::ToPixel(s.now.bkColor), s.now.bkMode == OPAQUE};
     platform::TextRecorder::Report(s.Target(), box, text, textLength(text, count));
     for (const platform::LayoutLine& line : layout.Lines()) {
@@ -190,7 +193,7 @@ int CDC::DrawText(LPCTSTR text, int count, LPRECT rect, UINT format)
             x += (box.Width() - line.width) / 2;
         else if (format & DT_RIGHT)
             x = box.right - line.width;
-        drawLine(ink, font, layout, line, CPoint(x, y), colours);
+        drawLine(ink, font, glyphs, layout, line, CPoint(x, y), colours);
         y += lineHeight;
     }
     return s.LogicalHeight(y - box.top);

@@ -90,6 +90,9 @@ bool wantsBold(const LOGFONT& lf) { return lf.lfWeight >= FW_SEMIBOLD; }
 // used at those sizes, and the scalable stand-in of the name at every other size.
 constexpr const char* kClassicDialogFace = "ms sans serif";
 constexpr const char* kClassicDialogFaceFiles[] = {"/usr/share/wine/fonts/ms_sans_serif.ttf"};
+// Its scalable companion from the same package, for sizes it has no pictures of. The package's
+// bold file holds the regular outlines, so bold is made from the regular one.
+constexpr const char* kClassicCompanionFile = "/usr/share/wine/fonts/tahoma.ttf";
 
 // One size of a face of pictures: the height of its cells and its ascent, which is also the
 // character height of that size.
@@ -144,7 +147,7 @@ std::optional<Match> matchFace(const std::vector<std::string>& names, const LOGF
 
 // Everything of a description that makes a different font, with the device size in place of the
 // logical one.
-std::string realizeKey(const LOGFONT& lf, int deviceHeight, int deviceWidth)
+std::string realizeKey(const LOGFONT& lf, int deviceHeight, int deviceWidth, FontUse use)
 {
     LOGFONT key = lf;
     key.lfHeight = deviceHeight;
@@ -153,7 +156,7 @@ std::string realizeKey(const LOGFONT& lf, int deviceHeight, int deviceWidth)
     const std::size_t nameLength = strnlen(lf.lfFaceName, LF_FACESIZE);
     std::memset(key.lfFaceName, 0, LF_FACESIZE);
     std::memcpy(key.lfFaceName, lf.lfFaceName, nameLength);
-    return std::string(reinterpret_cast<const char*>(&key), sizeof key);
+    return std::string(reinterpret_cast<const char*>(&key), sizeof key) + (use == FontUse::ScaledInk ? "s" : "");
 }
 
 } // namespace
@@ -233,7 +236,7 @@ struct FontEngine::Impl {
     // other height takes the nearest size, scaled, so that text keeps the proportions the face
     // gives it (a printed page, drawn larger than the screen, keeps the screen's line breaks).
     // Italic and stretched text is left to the scalable stand-in.
-    std::optional<FontFace> ClassicFaceFor(const LOGFONT& lf, int deviceHeight, int deviceWidth)
+    std::optional<FontFace> ClassicFaceFor(const LOGFONT& lf, int deviceHeight, int deviceWidth, FontUse use)
     {
         if (lowerFaceName(lf) != kClassicDialogFace || lf.lfItalic || deviceWidth != 0 || deviceHeight == 0)
             return std::nullopt;
@@ -246,6 +249,8 @@ struct FontEngine::Impl {
         for (std::size_t i = 0; i < strikes.size(); ++i)
             if (std::abs(measure(strikes[i]) - wanted) < std::abs(measure(strikes[nearest]) - wanted))
                 nearest = i;
+        if (use == FontUse::ScaledInk && measure(strikes[nearest]) != wanted)
+            return CompanionFor(lf);
         FontFace found;
         found.face = face;
         found.family = face->family_name ? face->family_name : "MS Sans Serif";
@@ -253,6 +258,18 @@ struct FontEngine::Impl {
         found.strike = int(nearest);
         if (measure(strikes[nearest]) != wanted)
             found.strikeScale = double(wanted) / std::max(1, measure(strikes[nearest]));
+        return found;
+    }
+
+    // The classic face's scalable companion, when installed; the stand-in of the name otherwise.
+    FontFace CompanionFor(const LOGFONT& lf)
+    {
+        FontFace found;
+        found.face = OpenFace(Match{kClassicCompanionFile, 0, "Tahoma"});
+        if (!found.face || !FT_IS_SCALABLE(found.face))
+            return Resolve(lf);
+        found.family = found.face->family_name ? found.face->family_name : "Tahoma";
+        found.syntheticBold = wantsBold(lf);
         return found;
     }
 
@@ -288,12 +305,12 @@ FontEngine::FontEngine() : m_impl(std::make_unique<Impl>()) {}
 
 FontEngine::~FontEngine() { m_impl->Stop(); }
 
-RealizedFont& FontEngine::Realize(const LOGFONT& logFont, int deviceHeight, int deviceWidth)
+RealizedFont& FontEngine::Realize(const LOGFONT& logFont, int deviceHeight, int deviceWidth, FontUse use)
 {
     m_impl->Start();
-    auto [it, added] = m_impl->fonts.try_emplace(realizeKey(logFont, deviceHeight, deviceWidth));
+    auto [it, added] = m_impl->fonts.try_emplace(realizeKey(logFont, deviceHeight, deviceWidth, use));
     if (added) {
-        const std::optional<FontFace> classic = m_impl->ClassicFaceFor(logFont, deviceHeight, deviceWidth);
+        const std::optional<FontFace> classic = m_impl->ClassicFaceFor(logFont, deviceHeight, deviceWidth, use);
         it->second = std::make_unique<RealizedFont>(classic ? *classic : m_impl->Resolve(logFont), logFont, deviceHeight, deviceWidth);
     }
     return *it->second;

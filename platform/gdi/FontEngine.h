@@ -10,13 +10,19 @@
 
 namespace platform {
 
+// What a font is made for: measuring and laying out text (the logical size a context reports),
+// or drawing its glyphs on a surface at a scale other than one. Drawn at a scale, the classic
+// dialog face keeps its pictures only where one of its sizes is the size asked for; at any other
+// size its scalable companion face draws, so that glyphs stay sharp, never a blown-up picture.
+enum class FontUse { Layout, ScaledInk };
+
 class PLATFORM_API FontEngine {
 public:
     static FontEngine& Instance();
 
     // The font of a description at a device size (pixels, signed like lfHeight; width 0 for the
     // face's own proportions). The reference stays valid until DropCaches.
-    RealizedFont& Realize(const LOGFONT& logFont, int deviceHeight, int deviceWidth);
+    RealizedFont& Realize(const LOGFONT& logFont, int deviceHeight, int deviceWidth, FontUse use = FontUse::Layout);
 
     // Changes whenever the caches are dropped, so that holders of a RealizedFont know to ask again.
     uint64_t Generation() const { return m_generation; }

@@ -75,14 +75,24 @@ COLORREF BrushData::Colour() const { return sysColorIndex >= 0 ? GetSysColor(sys
 
 RealizedFont& FontData::Realize(int deviceHeight, int deviceWidth)
 {
+    return Remembered(m_layout, deviceHeight, deviceWidth, FontUse::Layout);
+}
+
+RealizedFont& FontData::RealizeInk(int deviceHeight, int deviceWidth)
+{
+    return Remembered(m_ink, deviceHeight, deviceWidth, FontUse::ScaledInk);
+}
+
+RealizedFont& FontData::Remembered(Made& made, int deviceHeight, int deviceWidth, FontUse use)
+{
     FontEngine& engine = FontEngine::Instance();
-    if (m_realized && m_generation == engine.Generation() && m_height == deviceHeight && m_width == deviceWidth)
-        return *m_realized;
-    m_realized = &engine.Realize(logFont, deviceHeight, deviceWidth);
-    m_generation = engine.Generation();
-    m_height = deviceHeight;
-    m_width = deviceWidth;
-    return *m_realized;
+    if (made.font && made.generation == engine.Generation() && made.height == deviceHeight && made.width == deviceWidth)
+        return *made.font;
+    made.font = &engine.Realize(logFont, deviceHeight, deviceWidth, use);
+    made.generation = engine.Generation();
+    made.height = deviceHeight;
+    made.width = deviceWidth;
+    return *made.font;
 }
 
 } // namespace platform

@@ -14,6 +14,7 @@ class CGdiObject;
 namespace platform {
 
 class RealizedFont;
+enum class FontUse;
 
 enum class GdiKind { Pen, Brush, Font, Bitmap, Region };
 
@@ -67,13 +68,20 @@ struct PLATFORM_API FontData : GdiObjectData {
     // The font made for a device size (pixels, signed like lfHeight); remembered for the last size
     // asked, as a paint asks for the same size again and again.
     RealizedFont& Realize(int deviceHeight, int deviceWidth);
+    // The same for drawing glyphs on a surface at a scale, at the scaled size.
+    RealizedFont& RealizeInk(int deviceHeight, int deviceWidth);
     LOGFONT logFont;
 
 private:
-    uint64_t m_generation = 0;
-    int m_height = 0;
-    int m_width = 0;
-    RealizedFont* m_realized = nullptr;
+    struct Made {
+        uint64_t generation = 0;
+        int height = 0;
+        int width = 0;
+        RealizedFont* font = nullptr;
+    };
+    RealizedFont& Remembered(Made& made, int deviceHeight, int deviceWidth, FontUse use);
+    Made m_layout;
+    Made m_ink;
 };
 
 struct PLATFORM_API BitmapData : GdiObjectData {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "GdiTypes.h"
@@ -64,12 +65,15 @@ bool combine(uint32_t rop, uint32_t source, uint32_t& target)
 
 } // namespace
 
-Raster::Raster(Surface& surface, const CRect& clip) : m_surface(surface)
+Raster::Raster(Surface& surface, const CRect& clip) : m_surface(surface), m_scale(surface.scale)
 {
-    m_clip.IntersectRect(clip, CRect(0, 0, surface.width, surface.height));
+    m_area.IntersectRect(clip, CRect(CPoint(0, 0), surface.LogicalSize()));
+    m_clip.IntersectRect(surface.Device(clip), CRect(0, 0, surface.width, surface.height));
 }
 
-void Raster::Fill(const CRect& rect, uint32_t pixel)
+void Raster::Fill(const CRect& rect, uint32_t pixel) { FillDevice(m_surface.Device(rect), pixel); }
+
+void Raster::FillDevice(const CRect& rect, uint32_t pixel)
 {
     CRect area;
     if (!area.IntersectRect(rect, m_clip))
@@ -86,7 +90,7 @@ void Raster::Fill(const CRect& rect, uint32_t pixel)
 void Raster::Xor(const CRect& rect, uint32_t pixel)
 {
     CRect area;
-    if (!area.IntersectRect(rect, m_clip))
+    if (!area.IntersectRect(m_surface.Device(rect), m_clip))
         return;
     m_surface.Touch(area);
     for (int y = area.top; y < area.bottom; ++y) {
@@ -98,6 +102,10 @@ void Raster::Xor(const CRect& rect, uint32_t pixel)
 
 void Raster::Plot(int x, int y, uint32_t pixel)
 {
+    if (!m_scale.IsOne()) {
+        Fill(CRect(x, y, x + 1, y + 1), pixel);
+        return;
+    }
     if (m_clip.PtInRect(POINT{x, y})) {
         m_surface.Row(y)[x] = pixel;
         m_surface.Touch(CRect(x, y, x + 1, y + 1));
@@ -155,7 +163,7 @@ int Raster::Line(CPoint from, CPoint to, uint32_t pixel, int width, int style, i
 bool Raster::ClipLong(CPoint& from, CPoint& to, int width, int& phase) const
 {
     // Liang-Barsky against the clip grown by the pen, so that far-off ends cost no steps.
-    CRect area = m_clip;
+    CRect area = m_area;
     area.InflateRect(width + 1, width + 1);
     const double x0 = from.x, y0 = from.y, dx = double(to.x) - from.x, dy = double(to.y) - from.y;
     double enter = 0, leave = 1;
@@ -190,7 +198,7 @@ void Raster::DrawGlyph(int x, int baseline, const Glyph& glyph, uint32_t pixel)
 {
     if (glyph.width == 0 || glyph.height == 0)
         return;
-    const int left = x + glyph.left, top = baseline - glyph.top;
+    const int left = m_surface.DeviceX(x) + glyph.left, top = m_surface.DeviceY(baseline) - glyph.top;
     CRect area;
     if (!area.IntersectRect(CRect(left, top, left + glyph.width, top + glyph.height), m_clip))
         return;
@@ -212,28 +220,35 @@ void Raster::FillPolygon(const CPoint* points, int count, uint32_t pixel)
 {
     if (!points || count < 3)
         return;
-    int top = points[0].y, bottom = points[0].y;
-    for (int i = 1; i < count; ++i)
-        top = std::min<int>(top, points[i].y), bottom = std::max<int>(bottom, points[i].y);
-    top = std::max<int>(top, m_clip.top);
-    bottom = std::min<int>(bottom, m_clip.bottom);
+    // The outline at the device scale; the fill rule is kept on device pixels.
+    const double factor = m_scale.Factor();
+    const double shiftX = m_surface.anchor.x * factor - m_scale.Map(m_surface.anchor.x);
+    const double shiftY = m_surface.anchor.y * factor - m_scale.Map(m_surface.anchor.y);
+    std::vector<std::pair<double, double>> outline(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        outline[std::size_t(i)] = {points[i].x * factor + shiftX, points[i].y * factor + shiftY};
+    double lowest = outline[0].second, highest = outline[0].second;
+    for (const auto& [x, y] : outline)
+        lowest = std::min(lowest, y), highest = std::max(highest, y);
+    const int top = std::max<int>(int(std::floor(lowest)), m_clip.top);
+    const int bottom = std::min<int>(int(std::ceil(highest)), m_clip.bottom);
     std::vector<double> crossings;
     for (int y = top; y < bottom; ++y) {
         // Pixel centres inside the outline are filled.
         const double centre = y + 0.5;
         crossings.clear();
         for (int i = 0; i < count; ++i) {
-            const CPoint& a = points[i];
-            const CPoint& b = points[(i + 1) % count];
-            if (a.y == b.y || centre < std::min(a.y, b.y) || centre >= std::max(a.y, b.y))
+            const auto& [ax, ay] = outline[std::size_t(i)];
+            const auto& [bx, by] = outline[std::size_t((i + 1) % count)];
+            if (ay == by || centre < std::min(ay, by) || centre >= std::max(ay, by))
                 continue;
-            crossings.push_back(a.x + (centre - a.y) * (b.x - a.x) / double(b.y - a.y));
+            crossings.push_back(ax + (centre - ay) * (bx - ax) / (by - ay));
         }
         std::sort(crossings.begin(), crossings.end());
         for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
             const int left = int(std::ceil(crossings[i] - 0.5));
             const int right = int(std::ceil(crossings[i + 1] - 0.5));
-            Fill(CRect(left, y, right, y + 1), pixel);
+            FillDevice(CRect(left, y, right, y + 1), pixel);
         }
     }
 }
@@ -275,8 +290,48 @@ bool BlitUnscaled(Surface& target, CRect area, CSize shift, const Surface& sourc
 
 } // namespace
 
+namespace {
+
+// Each target pixel is the mean of the part of the source rectangle that it covers, weighed by
+// how much of each source pixel it covers; at whole ratios that is the one source pixel under it.
+void BlitArea(Surface& target, const CRect& area, const CRect& targetRect, const Surface& source,
+              const CRect& sourceRect)
+{
+    const double sx = double(sourceRect.Width()) / targetRect.Width();
+    const double sy = double(sourceRect.Height()) / targetRect.Height();
+    const CRect bounds(0, 0, source.width, source.height);
+    target.Touch(area);
+    for (int y = area.top; y < area.bottom; ++y) {
+        const double top = sourceRect.top + (y - targetRect.top) * sy, bottom = top + sy;
+        uint32_t* to = target.Row(y);
+        for (int x = area.left; x < area.right; ++x) {
+            const double left = sourceRect.left + (x - targetRect.left) * sx, right = left + sx;
+            double sum[3] = {0, 0, 0}, weight = 0;
+            for (int py = int(std::floor(top)); py < int(std::ceil(bottom)); ++py) {
+                const double h = std::min(bottom, py + 1.0) - std::max(top, double(py));
+                for (int px = int(std::floor(left)); px < int(std::ceil(right)); ++px) {
+                    if (!bounds.PtInRect(POINT{px, py}))
+                        continue;
+                    const double w = (std::min(right, px + 1.0) - std::max(left, double(px))) * h;
+                    const uint32_t pixel = source.Row(py)[px];
+                    sum[0] += w * double((pixel >> 16) & 0xFF);
+                    sum[1] += w * double((pixel >> 8) & 0xFF);
+                    sum[2] += w * double(pixel & 0xFF);
+                    weight += w;
+                }
+            }
+            if (weight <= 0)
+                continue;
+            const auto channel = [&](int i) { return uint32_t(std::clamp<long>(std::lround(sum[i] / weight), 0, 255)); };
+            to[x] = channel(0) << 16 | channel(1) << 8 | channel(2);
+        }
+    }
+}
+
+} // namespace
+
 bool Blit(Surface& target, const CRect& clip, const CRect& targetRect, const Surface& source,
-          const CRect& sourceRect, uint32_t rop)
+          const CRect& sourceRect, uint32_t rop, BlitFilter filter)
 {
     uint32_t probe = 0;
     if (!combine(rop, 0, probe))
@@ -287,13 +342,17 @@ bool Blit(Surface& target, const CRect& clip, const CRect& targetRect, const Sur
     if (!area.IntersectRect(targetRect, clip) || !area.IntersectRect(area, CRect(0, 0, target.width, target.height)))
         return true;
     if (targetRect.Size() == sourceRect.Size()) {
-        TextRecorder::Copied(&source, sourceRect, &target, targetRect.TopLeft());
+        TextRecorder::Copied(&source, source.Logical(sourceRect), &target, target.Logical(targetRect).TopLeft());
         return BlitUnscaled(target, area, targetRect.TopLeft() - sourceRect.TopLeft(), source, rop);
     }
     if (&target == &source) {
         // Copying within one surface reads from a snapshot, so overlapping moves come out right.
         const Surface snapshot = source;
-        return Blit(target, clip, targetRect, snapshot, sourceRect, rop);
+        return Blit(target, clip, targetRect, snapshot, sourceRect, rop, filter);
+    }
+    if (filter == BlitFilter::Area && rop == SRCCOPY) {
+        BlitArea(target, area, targetRect, source, sourceRect);
+        return true;
     }
     target.Touch(area);
     const int64_t tw = targetRect.Width(), th = targetRect.Height();

@@ -23,10 +23,41 @@ struct PixelRows {
 
 PixelRows RowsOf(Surface& picture) { return {picture.pixels.data(), picture.width}; }
 
-// Lays a window and the visible windows inside it over a picture that stands for `area` of the
-// window's parent-space, the window sitting at `at` there, clipped to `clip`.
-void ComposeInto(const PixelRows& picture, const CRect& area, const WindowRecord& record, CPoint at, const CRect& clip)
+// Where a window sits in its top-level window's picture: its logical position there, and the
+// device pixel that its surface's first pixel lands on. Pictures are composed in device pixels;
+// every window's place is its logical place mapped by the scale, so that windows stay where they
+// would be at scale one.
+struct Place {
+    CPoint logical;
+    CPoint at;
+};
+
+Place PlaceOf(const WindowRecord& record, CPoint logical)
 {
+    return {logical, record.surface.scale.Map(logical)};
+}
+
+// The client area of a window in the picture, device pixels, and where its children start.
+CRect ClientInPicture(const WindowRecord& record, const Place& place, CPoint* childOrigin)
+{
+    CRect client = ClientAreaInWindow(record);
+    client.OffsetRect(place.logical.x, place.logical.y);
+    if (childOrigin)
+        *childOrigin = client.TopLeft();
+    return record.surface.scale.Map(client);
+}
+
+CPoint ChildAt(CPoint childOrigin, const WindowRecord& child)
+{
+    return CPoint(childOrigin.x + child.rect.left, childOrigin.y + child.rect.top);
+}
+
+// Lays a window and the visible windows inside it over a picture that stands for `area` of the
+// window's parent-space, the window sitting at `place` there, clipped to `clip`.
+void ComposeInto(const PixelRows& picture, const CRect& area, const WindowRecord& record, const Place& place,
+                 const CRect& clip)
+{
+    const CPoint at = place.at;
     CRect visible(at, CSize(record.surface.width, record.surface.height));
     if (!visible.IntersectRect(visible, clip) || !visible.IntersectRect(visible, area))
         return;
@@ -34,16 +65,15 @@ void ComposeInto(const PixelRows& picture, const CRect& area, const WindowRecord
         const uint32_t* from = record.surface.Row(y - at.y) + (visible.left - at.x);
         std::copy(from, from + visible.Width(), picture.Row(y - area.top) + (visible.left - area.left));
     }
-    CRect client = ClientAreaInWindow(record);
-    client.OffsetRect(at.x, at.y);
+    CPoint childOrigin;
+    const CRect client = ClientInPicture(record, place, &childOrigin);
     CRect childClip;
     if (!childClip.IntersectRect(client, visible))
         return;
     for (auto it = record.children.rbegin(); it != record.children.rend(); ++it) {
         const WindowRecord* child = FindWindowRecord(*it);
         if (child && (child->style & WS_VISIBLE))
-            ComposeInto(picture, area, *child, CPoint(client.left + child->rect.left, client.top + child->rect.top),
-                        childClip);
+            ComposeInto(picture, area, *child, PlaceOf(*child, ChildAt(childOrigin, *child)), childClip);
     }
 }
 
@@ -85,8 +115,9 @@ void TakeHidden(WindowRecord& record, Gathered& changes)
 // Gathers the changed parts of a window's surface and of the visible windows inside it, placed as
 // the window sits at `at`, clipped to what shows of it; a window that moved, changed its size or
 // came out changed where it was and where it is.
-void Gather(WindowRecord& record, CPoint at, const CRect& clip, Gathered& changes)
+void Gather(WindowRecord& record, const Place& place, const CRect& clip, Gathered& changes)
 {
+    const CPoint at = place.at;
     CRect shown(at, CSize(record.surface.width, record.surface.height));
     if (!shown.IntersectRect(shown, clip))
         shown.SetRectEmpty();
@@ -104,8 +135,8 @@ void Gather(WindowRecord& record, CPoint at, const CRect& clip, Gathered& change
             changes.Add(part, index);
     }
     record.surface.dirty.Clear();
-    CRect client = ClientAreaInWindow(record);
-    client.OffsetRect(at.x, at.y);
+    CPoint childOrigin;
+    const CRect client = ClientInPicture(record, place, &childOrigin);
     CRect childClip;
     if (!childClip.IntersectRect(client, clip))
         childClip.SetRectEmpty();
@@ -116,7 +147,7 @@ void Gather(WindowRecord& record, CPoint at, const CRect& clip, Gathered& change
         if (!(child->style & WS_VISIBLE))
             TakeHidden(*child, changes);
         else
-            Gather(*child, CPoint(client.left + child->rect.left, client.top + child->rect.top), childClip, changes);
+            Gather(*child, PlaceOf(*child, ChildAt(childOrigin, *child)), childClip, changes);
     }
 }
 
@@ -174,7 +205,8 @@ Surface Compose(const WindowRecord& record)
 {
     const CRect whole(0, 0, record.surface.width, record.surface.height);
     Surface picture(whole.Width(), whole.Height(), 0);
-    ComposeInto(RowsOf(picture), whole, record, CPoint(0, 0), whole);
+    picture.scale = record.surface.scale;
+    ComposeInto(RowsOf(picture), whole, record, Place(), whole);
     return picture;
 }
 
@@ -186,7 +218,8 @@ Surface ComposeArea(HWND hwnd, const CRect& area)
     if (!record || area.IsRectEmpty())
         return Surface();
     Surface picture(area.Width(), area.Height(), 0);
-    ComposeInto(RowsOf(picture), area, *record, CPoint(0, 0), CRect(0, 0, record->surface.width, record->surface.height));
+    picture.scale = record->surface.scale;
+    ComposeInto(RowsOf(picture), area, *record, Place(), CRect(0, 0, record->surface.width, record->surface.height));
     return picture;
 }
 
@@ -203,7 +236,7 @@ void ComposeAreaInto(HWND hwnd, const CRect& area, uint32_t* pixels, std::ptrdif
     if (!inside.IntersectRect(area, whole) || inside != area)
         for (int y = 0; y < area.Height(); ++y)
             std::fill_n(rows.Row(y), area.Width(), 0u);
-    ComposeInto(rows, area, *record, CPoint(0, 0), whole);
+    ComposeInto(rows, area, *record, Place(), whole);
 }
 
 PictureChanges TakePictureChanges(HWND hwnd)
@@ -213,7 +246,7 @@ PictureChanges TakePictureChanges(HWND hwnd)
     if (!record)
         return out;
     Gathered changes;
-    Gather(*record, CPoint(0, 0), CRect(0, 0, record->surface.width, record->surface.height), changes);
+    Gather(*record, Place(), CRect(0, 0, record->surface.width, record->surface.height), changes);
     for (std::size_t i = 0; i < changes.shown.size(); ++i) {
         WindowRecord& window = *changes.shown[i].record;
         const std::vector<SurfaceMove> moves = std::move(window.moved);
@@ -259,13 +292,16 @@ Surface ComposeWindow(HWND hwnd)
 Surface ComposeScreen()
 {
     PaintPendingWindows();
-    Surface screen(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), PixelOf(GetSysColor(COLOR_BACKGROUND)));
+    const DeviceScale scale = DeviceScale::Screen();
+    Surface screen(scale.Length(GetSystemMetrics(SM_CXSCREEN)), scale.Length(GetSystemMetrics(SM_CYSCREEN)),
+                   PixelOf(GetSysColor(COLOR_BACKGROUND)));
+    screen.scale = scale;
     const CRect whole(0, 0, screen.width, screen.height);
     const auto& top = WindowTable::Instance().TopLevel();
     for (auto it = top.rbegin(); it != top.rend(); ++it) {
         const WindowRecord* record = FindWindowRecord(*it);
         if (record && (record->style & WS_VISIBLE))
-            ComposeInto(RowsOf(screen), whole, *record, record->rect.TopLeft(), whole);
+            ComposeInto(RowsOf(screen), whole, *record, PlaceOf(*record, record->rect.TopLeft()), whole);
     }
     return screen;
 }

@@ -18,6 +18,9 @@ struct PictureMove {
     CSize by;
 };
 
+// Pictures and their changes are in device pixels: a window's logical size and places times the
+// scale of its surface.
+
 // What changed in a window's picture since a display last looked, in its window coordinates: the
 // moves, in the order they happened, and the areas that are to be shown anew once the moves are
 // made where the picture is shown. An area may lie over another.

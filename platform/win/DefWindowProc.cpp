@@ -4,6 +4,7 @@
 #include "../gdi/DC.h"
 #include "../gdi/SysColors.h"
 #include "InputState.h"
+#include "MenuTracking.h"
 #include "NonClient.h"
 #include "FrameTracking.h"
 #include "ScrollTracking.h"
@@ -71,6 +72,14 @@ BOOL DefaultActivation(WindowRecord& record, UINT message, WPARAM wParam, LPARAM
     case WM_NCACTIVATE:
         record.captionActive = BOOL(wParam);
         record.frameNeeded = TRUE;
+        // The captions of the windows inside a top-level window follow its activation.
+        if (!parent) {
+            std::vector<HWND> inside;
+            WindowTable::Instance().CollectSubtree(hwnd, inside);
+            for (HWND h : inside)
+                if (WindowRecord* r = FindWindowRecord(h); r && r->parent && (r->style & WS_CAPTION) == WS_CAPTION)
+                    r->frameNeeded = TRUE;
+        }
         result = TRUE;
         return TRUE;
     case WM_MOUSEACTIVATE:
@@ -80,16 +89,39 @@ BOOL DefaultActivation(WindowRecord& record, UINT message, WPARAM wParam, LPARAM
         return TRUE;
     case WM_SYSCOMMAND:
         switch (wParam & 0xFFF0) {
-        case SC_CLOSE: SendMessage(hwnd, WM_CLOSE, 0, 0); break;
+        case SC_CLOSE:
+            if (CloseBoxEnabled(record))
+                SendMessage(hwnd, WM_CLOSE, 0, 0);
+            break;
         case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
         case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); break;
         case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
+        case SC_KEYMENU:
+            // F10 selects the menu bar; Alt with a letter opens the bar item it names.
+            if (!lParam)
+                TrackMenuBar(hwnd, -1, TRUE);
+            else if (const int item = MenuBarItemForCharacter(hwnd, char(lParam)); item >= 0)
+                TrackMenuBar(hwnd, item, TRUE);
+            break;
         default: break;
         }
         return TRUE;
     case WM_SYSKEYDOWN:
         if (wParam == VK_F4 && (lParam & (LPARAM(1) << 29)))
             SendMessage(WindowTable::Instance().Root(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
+        else if (wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0)
+            SendMessage(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(-1, -1));
+        else if (wParam == VK_F10 && GetMenu(WindowTable::Instance().Root(hwnd)))
+            SendMessage(WindowTable::Instance().Root(hwnd), WM_SYSCOMMAND, SC_KEYMENU, 0);
+        return TRUE;
+    case WM_SYSCHAR:
+        if (wParam != ' ' && GetMenu(WindowTable::Instance().Root(hwnd)))
+            SendMessage(WindowTable::Instance().Root(hwnd), WM_SYSCOMMAND, SC_KEYMENU, LPARAM(BYTE(wParam)));
+        return TRUE;
+    case WM_KEYDOWN:
+        // The menu key asks for the context menu of the window with the focus, at no point.
+        if (wParam == VK_APPS)
+            SendMessage(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(-1, -1));
         return TRUE;
     default: return FALSE;
     }
@@ -133,6 +165,13 @@ BOOL DefaultPointer(WindowRecord& record, UINT message, WPARAM wParam, LPARAM lP
         result = TRUE;
         return TRUE;
     }
+    case WM_RBUTTONUP: {
+        // A right click asks for the context menu at the pointer.
+        POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        ClientToScreen(hwnd, &screen);
+        SendMessage(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(screen.x, screen.y));
+        return TRUE;
+    }
     case WM_MOUSEWHEEL:
     case WM_CONTEXTMENU:
         if (parent)
@@ -143,6 +182,13 @@ BOOL DefaultPointer(WindowRecord& record, UINT message, WPARAM wParam, LPARAM lP
             TrackScrollBar(hwnd, wParam == HTVSCROLL ? SB_VERT : SB_HORZ, CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
         else if (wParam == HTCLOSE)
             SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
+        else if (wParam == HTMENU) {
+            const CPoint origin = WindowOriginOnScreen(record);
+            const int item =
+                ItemAt(MenuBarItemRects(record), CPoint(GET_X_LPARAM(lParam) - origin.x, GET_Y_LPARAM(lParam) - origin.y));
+            if (item >= 0)
+                TrackMenuBar(hwnd, item, FALSE);
+        }
         else if (IsFrameHit(int(wParam)))
             TrackWindowFrame(hwnd, int(wParam), CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
         return TRUE;

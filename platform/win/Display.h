@@ -44,6 +44,9 @@ public:
     // it, and the window hears of its new place from the display); FALSE leaves it to the window
     // system's own tracking.
     virtual BOOL BeginFrameDrag(HWND, int /*hit*/, CPoint /*screenPoint*/) { return FALSE; }
+    // A menu's popup was shown (or, with null, the menu closed): while a menu is open the pointer
+    // is the menu's, so that a click anywhere, in another program's window too, closes it.
+    virtual void MenuShown(HWND /*popup*/) {}
     // The cursor changed; shown at once, since what follows may keep the loop busy (the wait
     // cursor of a long sort).
     virtual void CursorChanged(HCURSOR) {}

@@ -29,11 +29,16 @@ int CaptionHeight(DWORD style, DWORD exStyle)
     return GetSystemMetrics((exStyle & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION);
 }
 
+static int MenuBarHeight(const WindowRecord& record)
+{
+    return record.menu && !(record.style & WS_CHILD) ? GetSystemMetrics(SM_CYMENU) : 0;
+}
+
 CRect ClientAreaInWindow(const WindowRecord& record)
 {
     const int frame = FrameThickness(record.style, record.exStyle);
     const int edge = EdgeThickness(record.exStyle);
-    const int caption = CaptionHeight(record.style, record.exStyle);
+    const int caption = CaptionHeight(record.style, record.exStyle) + MenuBarHeight(record);
     CRect area(frame + edge, frame + caption + edge, record.rect.Width() - frame - edge,
                record.rect.Height() - frame - edge);
     if (record.style & WS_VSCROLL)
@@ -56,6 +61,16 @@ CRect CaptionRect(const WindowRecord& record)
     return CRect(frame, frame, record.rect.Width() - frame, frame + height);
 }
 
+CRect MenuBarRect(const WindowRecord& record)
+{
+    const int height = MenuBarHeight(record);
+    if (!height)
+        return CRect();
+    const int frame = FrameThickness(record.style, record.exStyle);
+    const int top = frame + CaptionHeight(record.style, record.exStyle);
+    return CRect(frame, top, std::max(frame, record.rect.Width() - frame), top + height);
+}
+
 CRect CloseBoxRect(const WindowRecord& record)
 {
     const CRect caption = CaptionRect(record);
@@ -63,6 +78,12 @@ CRect CloseBoxRect(const WindowRecord& record)
         return CRect();
     const int size = caption.Height() - 4;
     return CRect(caption.right - 2 - size, caption.top + 2, caption.right - 2, caption.top + 2 + size);
+}
+
+BOOL CloseBoxEnabled(const WindowRecord& record)
+{
+    const UINT state = record.systemMenu ? GetMenuState(record.systemMenu, SC_CLOSE, MF_BYCOMMAND) : UINT(-1);
+    return state == UINT(-1) || !(state & (MF_GRAYED | MF_DISABLED));
 }
 
 CRect ScrollBarRect(const WindowRecord& record, int bar)
@@ -164,6 +185,8 @@ int NonClientHitTest(const WindowRecord& record, CPoint p)
         return HTCLOSE;
     if (CaptionRect(record).PtInRect(p))
         return HTCAPTION;
+    if (MenuBarRect(record).PtInRect(p))
+        return HTMENU;
     const int frame = FrameThickness(record.style, record.exStyle);
     CRect inner = window;
     inner.DeflateRect(frame, frame);
@@ -171,7 +194,7 @@ int NonClientHitTest(const WindowRecord& record, CPoint p)
         return FrameHitTest(record, p);
     const int edge = EdgeThickness(record.exStyle);
     CRect insideEdge = inner;
-    insideEdge.top += CaptionHeight(record.style, record.exStyle);
+    insideEdge.top += CaptionHeight(record.style, record.exStyle) + MenuBarHeight(record);
     insideEdge.DeflateRect(edge, edge);
     // Whatever is left (the corner between two scroll bars) belongs to no part.
     return insideEdge.PtInRect(p) ? HTNOWHERE : HTBORDER;

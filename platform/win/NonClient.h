@@ -1,5 +1,5 @@
-// The non-client area of a window: frame, client edge, caption with its close box, and the
-// window's own scroll bars. All rectangles here are in window coordinates (0,0 is the window's
+// The non-client area of a window: frame, client edge, caption with its close box, the menu
+// bar, and the window's own scroll bars. All rectangles here are in window coordinates (0,0 is the window's
 // top-left corner).
 #pragma once
 
@@ -22,7 +22,11 @@ int CaptionHeight(DWORD style, DWORD exStyle);
 
 CRect ClientAreaInWindow(const WindowRecord& record);
 CRect CaptionRect(const WindowRecord& record);
+// The menu bar under the caption of a top-level window with a menu; empty without one.
+CRect MenuBarRect(const WindowRecord& record);
 CRect CloseBoxRect(const WindowRecord& record);
+// Whether the close box does anything: not when the system menu's Close is grayed.
+BOOL CloseBoxEnabled(const WindowRecord& record);
 // Empty when the bar is not shown.
 CRect ScrollBarRect(const WindowRecord& record, int bar);
 ThumbGeometry ScrollThumb(const WindowRecord& record, int bar);

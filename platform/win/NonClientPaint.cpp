@@ -4,9 +4,11 @@
 #include "../gdi/StockObjects.h"
 #include "../gdi/SysColors.h"
 #include "InputState.h"
+#include "MenuTracking.h"
 #include "NonClient.h"
 #include "Painting.h"
 #include "WinApi.h"
+#include "WindowTable.h"
 
 namespace platform {
 
@@ -60,7 +62,11 @@ void PaintCaption(CDC& dc, const WindowRecord& record)
     CRect caption = CaptionRect(record);
     if (caption.IsRectEmpty())
         return;
-    const BOOL active = record.parent ? record.captionActive : InputState::Instance().active == record.handle;
+    // A document window inside a frame shows itself active only while its frame is the active
+    // window: a dialog in front takes the active look from both.
+    const HWND activeWindow = InputState::Instance().active;
+    const BOOL active = record.parent ? record.captionActive && activeWindow && WindowTable::Instance().Root(record.handle) == activeWindow
+                                      : activeWindow == record.handle;
     dc.FillSolidRect(&caption, GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
     LOGFONT description = MessageFontDescription();
     description.lfWeight = FW_BOLD;
@@ -79,16 +85,23 @@ void PaintCaption(CDC& dc, const WindowRecord& record)
     if (close.IsRectEmpty())
         return;
     RaisedBox(dc, close);
-    CPen pen(PS_SOLID, 1, GetSysColor(COLOR_BTNTEXT));
-    CPen* oldPen = dc.SelectObject(&pen);
+    // A close box that does nothing is drawn disabled: its cross engraved in grey.
+    const BOOL enabled = CloseBoxEnabled(record);
     const int inset = std::max(3, close.Width() / 4);
-    for (int shift = 0; shift < 2; ++shift) {
-        dc.MoveTo(close.left + inset + shift, close.top + inset);
-        dc.LineTo(close.right - inset + shift, close.bottom - inset);
-        dc.MoveTo(close.right - inset - 1 + shift, close.top + inset);
-        dc.LineTo(close.left + inset - 1 + shift, close.bottom - inset);
-    }
-    dc.SelectObject(oldPen);
+    auto cross = [&](int offset, COLORREF colour) {
+        CPen pen(PS_SOLID, 1, colour);
+        CPen* oldPen = dc.SelectObject(&pen);
+        for (int shift = 0; shift < 2; ++shift) {
+            dc.MoveTo(close.left + inset + shift + offset, close.top + inset + offset);
+            dc.LineTo(close.right - inset + shift + offset, close.bottom - inset + offset);
+            dc.MoveTo(close.right - inset - 1 + shift + offset, close.top + inset + offset);
+            dc.LineTo(close.left + inset - 1 + shift + offset, close.bottom - inset + offset);
+        }
+        dc.SelectObject(oldPen);
+    };
+    if (!enabled)
+        cross(1, GetSysColor(COLOR_BTNHIGHLIGHT));
+    cross(0, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_BTNSHADOW));
 }
 
 // A small filled triangle pointing along the bar, centred in an arrow button.
@@ -134,6 +147,8 @@ void PaintNonClient(WindowRecord& record)
         return;
     PaintFrame(dc, record);
     PaintCaption(dc, record);
+    if (record.menu)
+        PaintMenuBar(dc, record);
     PaintScrollBar(dc, record, SB_VERT);
     PaintScrollBar(dc, record, SB_HORZ);
     if ((record.style & WS_VSCROLL) && (record.style & WS_HSCROLL)) {

@@ -95,25 +95,33 @@ void PaintNow(HWND hwnd)
 void ResizeSurface(WindowRecord& record, const CRect& oldClient)
 {
     const Surface old = std::move(record.surface);
-    record.surface.Resize(record.rect.Width(), record.rect.Height());
+    record.surface.ResizeLogical(record.rect.Size(), old.scale);
     record.moved.clear();
-    const CRect client = ClientAreaInWindow(record);
-    const int w = std::min(oldClient.Width(), client.Width()), h = std::min(oldClient.Height(), client.Height());
+    // The kept pixels are copied in device pixels; at a scale they are the old client area's.
+    const CRect logicalClient = ClientAreaInWindow(record);
+    const CRect client = old.Device(logicalClient);
+    const CRect oldDevice = old.Device(oldClient);
+    const int w = std::min(oldDevice.Width(), client.Width()), h = std::min(oldDevice.Height(), client.Height());
+    const CRect& oldClientPixels = oldDevice;
     for (int y = 0; y < h; ++y) {
-        if (!old.Contains(oldClient.left, oldClient.top + y) || !record.surface.Contains(client.left, client.top + y))
+        if (!old.Contains(oldClientPixels.left, oldClientPixels.top + y) ||
+            !record.surface.Contains(client.left, client.top + y))
             continue;
-        const uint32_t* from = old.Row(oldClient.top + y) + oldClient.left;
+        const uint32_t* from = old.Row(oldClientPixels.top + y) + oldClientPixels.left;
         std::copy(from, from + w, record.surface.Row(client.top + y) + client.left);
     }
     record.frameNeeded = TRUE;
     const UINT classStyle = record.windowClass ? record.windowClass->info.style : 0;
-    const BOOL wider = client.Width() != oldClient.Width(), taller = client.Height() != oldClient.Height();
+    const BOOL wider = logicalClient.Width() != oldClient.Width(), taller = logicalClient.Height() != oldClient.Height();
     if (((classStyle & CS_HREDRAW) && wider) || ((classStyle & CS_VREDRAW) && taller)) {
         InvalidateRect(record.handle, nullptr, TRUE);
         return;
     }
-    const CRect band1(oldClient.Width(), 0, client.Width(), client.Height());
-    const CRect band2(0, oldClient.Height(), client.Width(), client.Height());
+    // At a fractional scale the last kept column and row may be a device pixel short of the
+    // rounding a new edge gives them, so they are drawn again with the new bands.
+    const int seam = old.scale.IsWhole() ? 0 : 1;
+    const CRect band1(oldClient.Width() - seam, 0, logicalClient.Width(), logicalClient.Height());
+    const CRect band2(0, oldClient.Height() - seam, logicalClient.Width(), logicalClient.Height());
     InvalidateRect(record.handle, &band1, TRUE);
     InvalidateRect(record.handle, &band2, TRUE);
 }
@@ -319,11 +327,17 @@ constexpr std::size_t kMostMoves = 8;
 static void MovePixels(WindowRecord& record, const CRect& area, const CRect& clip, int dx, int dy)
 {
     const CPoint offset = ClientAreaInWindow(record).TopLeft();
+    Surface& surface = record.surface;
     CRect from = area, to = area, writable = clip;
     from.OffsetRect(offset.x, offset.y);
     to.OffsetRect(offset.x + dx, offset.y + dy);
     writable.OffsetRect(offset.x, offset.y);
-    Surface& surface = record.surface;
+    // In device pixels; the caller moves only by distances that are whole there.
+    from = surface.Device(from);
+    to = surface.Device(to);
+    writable = surface.Device(writable);
+    dx = to.left - from.left;
+    dy = to.top - from.top;
     const Damage changed = surface.dirty;
     Blit(surface, writable, to, surface, from, SRCCOPY);
     surface.dirty = changed;
@@ -344,6 +358,18 @@ static void MovePixels(WindowRecord& record, const CRect& area, const CRect& cli
     record.moved.push_back({from, by, writable});
 }
 
+// A scroll of the whole client area carries the child windows along.
+static void ScrollChildren(const WindowRecord& record, const RECT* rect, int dx, int dy)
+{
+    if (rect)
+        return;
+    const std::vector<HWND> children = record.children;
+    for (HWND child : children)
+        if (WindowRecord* c = FindWindowRecord(child))
+            SetWindowPos(child, nullptr, c->rect.left + dx, c->rect.top + dy, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* rect, const RECT* clip)
 {
     WindowRecord* record = FindWindowRecord(hwnd);
@@ -355,6 +381,17 @@ BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* rect, const RECT* clip)
         area.IntersectRect(area, CRect(*rect));
     if (clip)
         clipArea.IntersectRect(clipArea, CRect(*clip));
+    // A distance that is no whole number of device pixels would leave the moved pixels half a
+    // pixel from where a fresh paint puts them, and every edge in them a pixel off here and
+    // there; such a scroll paints the area anew instead of moving it.
+    const DeviceScale scale = record->surface.scale;
+    if (!scale.WholeDistance(dx) || !scale.WholeDistance(dy)) {
+        CRect stale;
+        if (stale.IntersectRect(area, clipArea))
+            InvalidateRect(hwnd, &stale, TRUE);
+        ScrollChildren(*record, rect, dx, dy);
+        return TRUE;
+    }
     MovePixels(*record, area, clipArea, dx, dy);
 
     // Pending invalid pixels travel with the content, and the uncovered band is invalid.
@@ -378,12 +415,6 @@ BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* rect, const RECT* clip)
         if (band.IntersectRect(band, clipArea))
             InvalidateRect(hwnd, &band, TRUE);
 
-    if (!rect) {
-        const std::vector<HWND> children = record->children;
-        for (HWND child : children)
-            if (WindowRecord* c = FindWindowRecord(child))
-                SetWindowPos(child, nullptr, c->rect.left + dx, c->rect.top + dy, 0, 0,
-                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    ScrollChildren(*record, rect, dx, dy);
     return TRUE;
 }

@@ -2,7 +2,7 @@
 //
 // Sections: window classes; windows; messages and the queue; painting and scrolling of pixels;
 // focus, capture, cursor and keyboard; timers and time; scroll bars; system settings;
-// global memory and the clipboard.
+// global memory and the clipboard; menus and accelerators.
 #pragma once
 
 #include "WinConstants.h"
@@ -165,3 +165,54 @@ PLATFORM_API BOOL IsClipboardFormatAvailable(UINT format);
 PLATFORM_API int CountClipboardFormats();
 PLATFORM_API HWND GetClipboardOwner();
 PLATFORM_API UINT RegisterClipboardFormat(LPCTSTR name);
+
+// Menus. A menu is a bar (CreateMenu) or a popup (CreatePopupMenu) of items: strings, submenus
+// (MF_POPUP, the handle as the id) and separators. A handle names a menu until DestroyMenu, which
+// destroys its submenus too, or until the window it is the bar of is destroyed; handles are
+// never reused. Items are found by command id (MF_BYCOMMAND, also inside submenus) or by
+// position (MF_BYPOSITION). A string's "&" underlines the next letter (its mnemonic), "&&" is an
+// ampersand, and a tab sets off the accelerator shown at the right ("&Open...\tCtrl+O").
+PLATFORM_API HMENU CreateMenu();
+PLATFORM_API HMENU CreatePopupMenu();
+PLATFORM_API BOOL DestroyMenu(HMENU menu);
+PLATFORM_API BOOL IsMenu(HMENU menu);
+PLATFORM_API BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR idOrSubmenu, LPCTSTR text);
+PLATFORM_API BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT_PTR idOrSubmenu, LPCTSTR text);
+PLATFORM_API BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT_PTR idOrSubmenu, LPCTSTR text);
+// RemoveMenu leaves a submenu alive; DeleteMenu destroys it.
+PLATFORM_API BOOL RemoveMenu(HMENU menu, UINT position, UINT flags);
+PLATFORM_API BOOL DeleteMenu(HMENU menu, UINT position, UINT flags);
+// The previous state (MF_ENABLED, MF_GRAYED or MF_DISABLED; MF_CHECKED or MF_UNCHECKED), or
+// (UINT)-1 when the item is not there.
+PLATFORM_API UINT EnableMenuItem(HMENU menu, UINT item, UINT flags);
+PLATFORM_API DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags);
+// The item's flags (MF_GRAYED, MF_CHECKED, MF_POPUP, MF_SEPARATOR, ...), or (UINT)-1.
+PLATFORM_API UINT GetMenuState(HMENU menu, UINT item, UINT flags);
+PLATFORM_API int GetMenuItemCount(HMENU menu);
+// The command id at a position; (UINT)-1 for a submenu or no item, 0 for a separator.
+PLATFORM_API UINT GetMenuItemID(HMENU menu, int position);
+PLATFORM_API HMENU GetSubMenu(HMENU menu, int position);
+// Copies the item's text as it was given ("&" and tab included); the length copied.
+PLATFORM_API int GetMenuString(HMENU menu, UINT item, LPTSTR buffer, int bufferSize, UINT flags);
+// The window's menu bar, shown in its non-client area above the client area (top-level windows
+// only). SetMenu keeps the window rectangle, so the client area gives up the bar's height.
+PLATFORM_API HMENU GetMenu(HWND hwnd);
+PLATFORM_API BOOL SetMenu(HWND hwnd, HMENU menu);
+PLATFORM_API BOOL DrawMenuBar(HWND hwnd);
+// The window's system menu, made on first use with its Close item (SC_CLOSE). Graying Close
+// disables the close box of the caption and Alt+F4, as for a box that has no way out.
+PLATFORM_API HMENU GetSystemMenu(HWND hwnd, BOOL revert);
+// Shows a popup menu at a screen point and lets the person pick from it (pointer and keys,
+// submenus, mnemonics) until an item is chosen, Escape closes it, or a click lands elsewhere.
+// The owner gets WM_INITMENUPOPUP before each popup shows, and WM_COMMAND with the chosen id
+// (posted) unless TPM_RETURNCMD asks for the id as the result instead. Without TPM_RETURNCMD the
+// result is TRUE when the menu was shown.
+PLATFORM_API BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect);
+PLATFORM_API BOOL EndMenu();
+
+// Accelerators: keys that send commands (WM_COMMAND with HIWORD(wParam) = 1) to a window.
+PLATFORM_API HACCEL CreateAcceleratorTable(LPACCEL entries, int count);
+PLATFORM_API BOOL DestroyAcceleratorTable(HACCEL table);
+// When the message is a key down that the table holds, sends the command and answers its
+// count (TRUE); a command whose item in the window's menu bar is disabled is not sent.
+PLATFORM_API int TranslateAccelerator(HWND hwnd, HACCEL table, LPMSG msg);

@@ -14,6 +14,7 @@ PLATFORM_DECLARE_HANDLE(HINSTANCE);
 PLATFORM_DECLARE_HANDLE(HCURSOR);
 PLATFORM_DECLARE_HANDLE(HICON);
 PLATFORM_DECLARE_HANDLE(HMENU);
+PLATFORM_DECLARE_HANDLE(HACCEL);
 typedef HINSTANCE HMODULE;
 typedef int* LPINT;
 typedef void* HGLOBAL;
@@ -151,6 +152,15 @@ struct NONCLIENTMETRICS {
     LOGFONT lfStatusFont;
     LOGFONT lfMessageFont;
 };
+
+// An entry of an accelerator table: a key (a virtual key with FVIRTKEY) with the modifiers
+// FSHIFT, FCONTROL and FALT, and the command it sends.
+struct ACCEL {
+    BYTE fVirt = 0;
+    WORD key = 0;
+    WORD cmd = 0;
+};
+typedef ACCEL* LPACCEL;
 
 // The per-user settings store, as far as the desktop's settings are kept in it.
 PLATFORM_DECLARE_HANDLE(HKEY);

@@ -49,7 +49,7 @@ std::unique_ptr<WindowRecord> MakeRecord(const CREATESTRUCT& cs, std::shared_ptr
     record->rect = CRect(cs.x, cs.y, cs.x + std::max(0, cs.cx), cs.y + std::max(0, cs.cy));
     record->normalRect = record->rect;
     record->laidOutClient = ClientAreaInWindow(*record);
-    record->surface.Resize(record->rect.Width(), record->rect.Height());
+    record->surface.ResizeLogical(record->rect.Size(), DeviceScale::Screen());
     return record;
 }
 
@@ -113,6 +113,11 @@ HWND CreateWindowFor(CREATESTRUCT& cs, CWnd* object, BOOL* attached)
 
 static void ForgetWindow(HWND hwnd)
 {
+    // A window's menu bar goes with it.
+    if (WindowRecord* record = FindWindowRecord(hwnd); record && record->menu)
+        DestroyMenu(record->menu);
+    if (WindowRecord* record = FindWindowRecord(hwnd); record && record->systemMenu)
+        DestroyMenu(record->systemMenu);
     TimerTable::Instance().KillAll(hwnd);
     MessageQueue::Instance().RemoveWindowMessages(hwnd);
     Clipboard::Instance().WindowDestroyed(hwnd);

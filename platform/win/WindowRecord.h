@@ -47,6 +47,8 @@ struct WindowRecord {
     CRect laidOutClient;        // the client area (window coordinates) as last laid out
     std::string text;
     WPARAM font = 0;
+    HMENU menu = nullptr; // the menu bar of a top-level window
+    HMENU systemMenu = nullptr; // made by GetSystemMenu; its Close item enables the close box
     LONG_PTR userData = 0;
 
     // Painting state: the update area is kept as one rectangle in client coordinates.

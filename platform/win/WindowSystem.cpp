@@ -7,6 +7,9 @@
 #include "Ole.h"
 #include "EventLog.h"
 #include "InputState.h"
+#include "Menu.h"
+#include "MenuTable.h"
+#include "MenuTracking.h"
 #include "MessageBoxScript.h"
 #include "MessageQueue.h"
 #include "SystemMetrics.h"
@@ -25,6 +28,9 @@ void ResetWindowSystem()
         for (HWND hwnd : windows)
             DestroyWindow(hwnd);
     }
+    MenuTable::Instance().Clear();
+    ClearMenuPicks();
+    ResetAccelerators();
     MessageQueue::Instance().Reset();
     InputState::Instance().Reset();
     TimerTable::Instance().Reset();

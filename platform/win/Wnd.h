@@ -12,6 +12,7 @@
 
 class CDC;
 class CFont;
+class CMenu;
 class CScrollBar;
 struct CCreateContext;
 
@@ -102,6 +103,12 @@ public:
     BOOL IsWindowVisible() const;
     BOOL EnableWindow(BOOL enable = TRUE);
     BOOL IsWindowEnabled() const;
+    // The menu bar of a top-level window; SetMenu(nullptr) takes it away. The window owns the
+    // menu from then on and destroys it with itself.
+    CMenu* GetMenu() const;
+    BOOL SetMenu(CMenu* menu);
+    void DrawMenuBar();
+    CMenu* GetSystemMenu(BOOL revert) const;
     BOOL IsIconic() const;
     BOOL IsZoomed() const;
     static CWnd* GetDesktopWindow();
@@ -236,6 +243,8 @@ protected:
     // Offers a control's command to the control, then routes it through OnCmdMsg.
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
     virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // A popup of a menu this window owns is about to open.
+    virtual void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
 
 private:
     explicit CWnd(HWND place) : m_hWnd(place) {}

@@ -2,6 +2,7 @@
 // calls the virtual handler.
 #include "../gdi/DC.h"
 #include "ScrollBar.h"
+#include "Menu.h"
 #include "Wnd.h"
 
 namespace {
@@ -116,6 +117,9 @@ BOOL CWnd::DispatchCommands(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
             *result = 0;
         else
             *result = Default();
+        return TRUE;
+    case WM_INITMENUPOPUP:
+        OnInitMenuPopup(CMenu::FromHandle(reinterpret_cast<HMENU>(wParam)), LOWORD(lParam), HIWORD(lParam));
         return TRUE;
     case WM_NOTIFY: {
         LRESULT notifyResult = 0;

@@ -1,5 +1,6 @@
 // CWnd's handlers as they stand in the base class: most run the default processing; the
 // command and notification handlers route to the sending control and then to OnCmdMsg.
+#include "CmdUI.h"
 #include "Wnd.h"
 
 BOOL CWnd::OnNcCreate(LPCREATESTRUCT) { return BOOL(Default()); }
@@ -54,6 +55,7 @@ void CWnd::OnNcLButtonDown(UINT, CPoint) { Default(); }
 void CWnd::OnNcLButtonUp(UINT, CPoint) { Default(); }
 void CWnd::OnNcLButtonDblClk(UINT, CPoint) { Default(); }
 void CWnd::OnContextMenu(CWnd*, CPoint) { Default(); }
+void CWnd::OnInitMenuPopup(CMenu*, UINT, BOOL) { Default(); }
 
 void CWnd::OnKeyDown(UINT, UINT, UINT) { Default(); }
 void CWnd::OnKeyUp(UINT, UINT, UINT) { Default(); }
@@ -80,6 +82,11 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
             return TRUE;
     } else {
         code = CN_COMMAND; // menus and accelerators
+        // A command that became disabled since its menu was shown (or that an accelerator sends)
+        // is not carried out.
+        CCmdUI state(id);
+        if (OnCmdMsg(id, int(CN_UPDATE_COMMAND_UI), &state, nullptr) && !state.m_bEnabled)
+            return TRUE;
     }
     return OnCmdMsg(id, code, nullptr, nullptr);
 }

@@ -30,14 +30,14 @@ expect() {  # what, expected, actual
   [[ $2 == "$3" ]] || fail "$1: expected [$2], got [$3]"
 }
 
-usage='usage: refhost [--home DIR] [--plugins DIR] [--trace] [--display[=NAME]] [--accessibility] [SCRIPT]'
+usage='usage: refhost [--home DIR] [--plugins DIR] [--trace] [--display[=NAME]] [--accessibility] [--scale F] [SCRIPT]'
 
 # --help: the usage and a line per option on standard output.
 run "$refhost" --help
 expect "--help status" 0 "$status"
 expect "--help errors" "" "$err"
 expect "--help first line" "$usage" "$(head -1 <<<"$out")"
-for option in --home --plugins --trace --display --help --version; do
+for option in --home --plugins --trace --display --scale --help --version; do
   grep -q -- "^  .*$option" <<<"$out" || fail "--help has no line for $option"
 done
 grep -q 'XDG_DATA_HOME' <<<"$out" || fail "--help does not name the default home"
@@ -50,7 +50,7 @@ expect "--version" "refhost $version" "$out"
 # The manual page is kept in the repository beside the help it is written from.
 manual="$(dirname "$0")/../../docs/refhost.1"
 grep -q "^\.TH REFHOST 1 .*\"refhost $version\"" "$manual" || fail "refhost.1 is not of version $version"
-for option in --home --plugins --trace --display --help --version; do
+for option in --home --plugins --trace --display --scale --help --version; do
   grep -qF -- "${option//-/\\-}" "$manual" || fail "refhost.1 does not describe $option"
 done
 

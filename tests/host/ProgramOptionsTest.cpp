@@ -77,6 +77,10 @@ TEST(ProgramOptions, HelpVersionAndTheMistakesAreNamed)
         {{"--trace=on"}, Action::Refuse, "option --trace takes no value"},
         {{"--home"}, Action::Refuse, "option --home needs a value (--home DIR)"},
         {{"a.script", "b.script"}, Action::Refuse, "one script at most: 'a.script' and 'b.script' were given"},
+        {{"--scale"}, Action::Refuse, "option --scale needs a value (--scale F)"},
+        {{"--scale", "0.5"}, Action::Refuse, "option --scale takes a number from 1 to 3, not '0.5'"},
+        {{"--scale=3.5"}, Action::Refuse, "option --scale takes a number from 1 to 3, not '3.5'"},
+        {{"--scale=2x"}, Action::Refuse, "option --scale takes a number from 1 to 3, not '2x'"},
     };
     for (const auto& c : cases) {
         const ProgramOptions parsed = refhost::ParseProgramOptions(argumentsOf(c.words));
@@ -85,6 +89,26 @@ TEST(ProgramOptions, HelpVersionAndTheMistakesAreNamed)
     }
     EXPECT_EQ(refhost::HelpText().rfind(refhost::UsageText() + "\n", 0), 0u);
     EXPECT_EQ(refhost::VersionText().rfind("refhost ", 0), 0u);
+}
+
+TEST(ProgramOptions, TheScaleIsANumberFromOneToThree)
+{
+    const struct {
+        std::vector<std::string> words;
+        std::optional<double> scale;
+    } cases[] = {
+        {{"s.script"}, std::nullopt},
+        {{"--scale", "2", "s.script"}, 2.0},
+        {{"--scale=1.25"}, 1.25},
+        {{"s.script", "--scale", "1.5"}, 1.5},
+        {{"--scale", "3"}, 3.0},
+        {{"--scale", "1"}, 1.0},
+    };
+    for (const auto& c : cases) {
+        const ProgramOptions parsed = refhost::ParseProgramOptions(argumentsOf(c.words));
+        EXPECT_EQ(parsed.action, Action::Run) << c.words[0];
+        EXPECT_EQ(parsed.scale, c.scale) << c.words[0];
+    }
 }
 
 TEST(ProgramOptions, TheDefaultHomeIsTheXdgDataHomesRefhostFolder)

@@ -82,8 +82,8 @@ run "select-planet 17" "command Growthmark"
 run "cell 2 0"
 read -r turn_x turn_y <<<"$(point $((marks - 1)) "$marks" 2,0)"
 read -r fx fy <<<"$(frame_at)"
-xdotool windowmove --sync "$frame" 250 200
-cell_follows 2,0 $((turn_x + 250 - fx)) $((turn_y + 200 - fy)) || fail "refhost did not follow the move by the window manager"
+xdotool windowmove --sync "$frame" 250 150
+cell_follows 2,0 $((turn_x + 250 - fx)) $((turn_y + 150 - fy)) || fail "refhost did not follow the move by the window manager"
 click_switches 2 0 "after the window manager moved the frame"
 echo "live check: after a move by the window manager, a click on turn 11 switched it ($before -> $after)"
 shot frame

@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <set>
+#include <vector>
+
 #include "DialogTestSupport.h"
 
 using namespace dialogtest;
@@ -132,6 +136,65 @@ TEST_F(ControlSpinTest, AttachedToTheRightEdgeOfItsBuddy)
     EXPECT_EQ(spin.GetBuddy(), &edit);
     EXPECT_EQ(buddy.Width(), 60 - 16);
     EXPECT_EQ(self, CRect(buddy.right, buddy.top, buddy.right + 16, buddy.bottom));
+}
+
+} // namespace
+
+namespace {
+
+// A field with a sunken edge (as dialog templates make edit fields) gives the arrows its edge on
+// that side, not the room its text needs: the arrows lie over the edge and above the field.
+TEST_F(ControlSpinTest, ASunkenFieldGivesTheArrowsItsEdgeNotItsText)
+{
+    sink.Make();
+    ASSERT_TRUE(edit.CreateEx(WS_EX_CLIENTEDGE, "Edit", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(10, 10, 70, 30), &sink, 10));
+    spin.Create(WS_VISIBLE | kBuddyStyle, CRect(200, 100, 216, 140), &sink, 11);
+    CRect buddy, self;
+    edit.GetWindowRect(&buddy);
+    spin.GetWindowRect(&self);
+    const int edge = GetSystemMetrics(SM_CXEDGE);
+    EXPECT_EQ(buddy.Width(), 60 - 16 + edge);
+    EXPECT_EQ(self, CRect(buddy.right - edge, buddy.top, buddy.right - edge + 16, buddy.bottom));
+    EXPECT_EQ(::GetWindow(sink.m_hWnd, GW_CHILD), spin.m_hWnd) << "the arrows are drawn over the field's edge";
+}
+
+} // namespace
+
+namespace {
+
+// Each arrow is a whole triangle, a line of ink at a time two pixels wider than the one before,
+// around one middle column: no line missing or broken.
+TEST_F(ControlSpinTest, EachArrowIsAWholeSymmetricTriangle)
+{
+    Make(kBuddyStyle, 0, 10);
+    const platform::Surface picture = platform::Automation::Capture(spin.m_hWnd);
+    for (const bool up : {true, false}) {
+        SCOPED_TRACE(up ? "up" : "down");
+        std::vector<int> widths;
+        std::set<int> middles;
+        const int from = up ? 0 : picture.height / 2, to = up ? picture.height / 2 : picture.height;
+        for (int y = from; y < to; ++y) {
+            int left = -1, right = -1, count = 0;
+            // The faces' edges are left out: the arrow lies inside them.
+            for (int x = 2; x < picture.width - 2; ++x)
+                if ((picture.Row(y)[x] & 0xFF) < 0x30 && ((picture.Row(y)[x] >> 8) & 0xFF) < 0x30) {
+                    left = left < 0 ? x : left;
+                    right = x;
+                    ++count;
+                }
+            if (count && y > from + 1 && y < to - 2) {
+                EXPECT_EQ(count, right - left + 1) << "line " << y << " is broken";
+                widths.push_back(count);
+                middles.insert(left + right);
+            }
+        }
+        ASSERT_GE(widths.size(), 2u);
+        if (!up)
+            std::reverse(widths.begin(), widths.end());
+        for (std::size_t i = 0; i < widths.size(); ++i)
+            EXPECT_EQ(widths[i], int(2 * i + 1));
+        EXPECT_EQ(middles.size(), 1u) << "the lines share their middle";
+    }
 }
 
 } // namespace

@@ -54,3 +54,28 @@ TEST_F(DocViewTest, ScreenshotOfTheMainFrameShowsBothChildrenWithTheActiveCaptio
     const CPoint inside(secondView.left - frameRect.left + 20, secondView.top - frameRect.top + 20);
     EXPECT_EQ(PicturePixel(picture, inside), RGB(200, 230, 255));
 }
+
+// Only the active window's caption is drawn active: a window in front of the main frame (a
+// dialog, a message box) takes the active look from the document window inside the frame, and
+// the frame's coming back gives it back.
+TEST_F(DocViewTest, ADocumentWindowsCaptionIsActiveOnlyWhileItsFrameIs)
+{
+    CDvDoc* doc = Open("only", RGB(255, 255, 200));
+    ASSERT_TRUE(doc);
+    platform::RunUntilIdle();
+    const auto caption = [&] {
+        return PicturePixel(platform::Automation::Capture(mainFrame->m_hWnd), CaptionPoint(mainFrame, FrameOf(doc)));
+    };
+    ASSERT_EQ(caption(), GetSysColor(COLOR_ACTIVECAPTION));
+
+    CWnd front;
+    ASSERT_TRUE(front.CreateEx(0, AfxRegisterWndClass(0), "In front", WS_POPUP | WS_CAPTION | WS_VISIBLE, CRect(600, 500, 800, 600),
+                               mainFrame, 0));
+    front.SetForegroundWindow();
+    platform::RunUntilIdle();
+    EXPECT_EQ(caption(), GetSysColor(COLOR_INACTIVECAPTION));
+
+    front.DestroyWindow();
+    platform::RunUntilIdle();
+    EXPECT_EQ(caption(), GetSysColor(COLOR_ACTIVECAPTION));
+}
