@@ -1,5 +1,6 @@
 #include "../win/EventLog.h"
 
+#include "ServerPlacement.h"
 #include "X11Connection.h"
 
 #include <X11/Xatom.h>
@@ -166,18 +167,8 @@ CSize X11Connection::ScreenSize() const { return CSize(DisplayWidth(display, scr
 
 CRect X11Connection::WorkArea() const
 {
-    const CRect whole(CPoint(0, 0), ScreenSize());
-    if (!HasWindowManager())
-        return whole;
-    const Longs area = ReadLongs(root, atoms.netWorkArea, XA_CARDINAL);
-    if (area.count < 4)
-        return whole;
-    // The first desktop's area; a panel-free desktop gives the whole screen.
-    const auto& at = area.items;
-    CRect work{int(at[0]), int(at[1]), int(at[0] + at[2]), int(at[1] + at[3])};
-    if (!work.IntersectRect(work, whole))
-        return whole;
-    return work;
+    const Longs area = HasWindowManager() ? ReadLongs(root, atoms.netWorkArea, XA_CARDINAL) : Longs();
+    return WorkAreaOf(area.begin(), area.count, ScreenSize(), HasWindowManager());
 }
 
 } // namespace platform

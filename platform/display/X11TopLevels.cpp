@@ -12,6 +12,7 @@
 #include "../win/WinApi.h"
 #include "../win/WindowTable.h"
 
+#include "ServerPlacement.h"
 #include "X11TopLevels.h"
 
 #include <unistd.h>
@@ -407,20 +408,19 @@ std::optional<bool> X11TopLevels::Handle(XEvent& event)
 bool X11TopLevels::FollowServer(HWND hwnd, const XConfigureEvent& event)
 {
     Shown& s = m_shown[hwnd];
-    if (event.serial < s.asked)
-        return false;
-    CPoint at(event.x, event.y);
-    if (!event.send_event && s.parent != m_x.root) {
+    const CSize size(event.width, event.height);
+    const ConfigureNews news{event.serial, event.send_event != 0, FromServer(CPoint(event.x, event.y), size)};
+    const auto placed = PlacementAfterConfigure(news, s.parent != m_x.root, s.rect, s.asked, [&]() -> std::optional<CPoint> {
         int x = 0, y = 0;
         Window child = 0;
         if (!XTranslateCoordinates(m_x.display, s.window, m_x.root, 0, 0, &x, &y, &child))
-            return false;
-        at = CPoint(x, y);
-    }
-    const CRect now = FromServer(at, CSize(event.width, event.height));
-    if (now == s.rect)
+            return std::nullopt;
+        return FromServer(CPoint(x, y), size).TopLeft();
+    });
+    if (!placed)
         return false;
-    if (now.Size() != s.rect.Size())
+    const CRect now = placed->rect;
+    if (placed->resized)
         s.fresh = true;
     s.rect = now;
     QueueAction("display: placed", [hwnd, now] {

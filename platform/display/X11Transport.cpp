@@ -109,22 +109,6 @@ WireCost X11Transport::Cost() const { return m_shared.attached ? kSharedCost : k
 
 bool X11Transport::Handle(const XEvent& event) const { return m_completionEvent >= 0 && event.type == m_completionEvent; }
 
-void ShownPixels::Resize(CSize to)
-{
-    size = CSize(std::max<int>(0, to.cx), std::max<int>(0, to.cy));
-    pixels.assign(std::size_t(size.cx) * std::size_t(size.cy), 0);
-}
-
-void ShownPixels::Copy(const CRect& to, CSize by)
-{
-    const std::size_t bytes = std::size_t(to.Width()) * 4;
-    // Rows in the order that never reads a row already written.
-    for (int i = 0; i < to.Height(); ++i) {
-        const int y = by.cy > 0 ? to.bottom - 1 - i : to.top + i;
-        std::memmove(Row(y) + to.left, Row(y - by.cy) + (to.left - by.cx), bytes);
-    }
-}
-
 void X11Transport::Put(HWND hwnd, Window window, GC gc, const CRect& area, ShownPixels& shown, Send send)
 {
     if (m_x.Lost() || area.IsRectEmpty())
@@ -145,35 +129,8 @@ void X11Transport::ToServerOrder(uint32_t* pixels, std::size_t count) const
 
 CRect X11Transport::Compose(HWND hwnd, const CRect& area, uint32_t* pixels, ShownPixels& shown, Send send) const
 {
-    const int width = area.Width();
-    ComposeAreaInto(hwnd, area, pixels, width);
-    CRect changed = area;
-    if (send == Send::IfChanged) {
-        int top = -1, bottom = -1, left = width, right = 0;
-        for (int y = 0; y < area.Height(); ++y) {
-            const uint32_t* now = pixels + std::ptrdiff_t(y) * width;
-            const uint32_t* was = shown.Row(area.top + y) + area.left;
-            if (std::memcmp(now, was, std::size_t(width) * 4) == 0)
-                continue;
-            int l = 0, r = width;
-            while (now[l] == was[l])
-                ++l;
-            while (now[r - 1] == was[r - 1])
-                --r;
-            left = std::min(left, l);
-            right = std::max(right, r);
-            if (top < 0)
-                top = y;
-            bottom = y + 1;
-        }
-        if (top < 0)
-            return CRect();
-        changed = CRect(area.left + left, area.top + top, area.left + right, area.top + bottom);
-    }
-    for (int y = changed.top; y < changed.bottom; ++y)
-        std::memcpy(shown.Row(y) + changed.left, pixels + std::ptrdiff_t(y - area.top) * width + (changed.left - area.left),
-                    std::size_t(changed.Width()) * 4);
-    return changed;
+    ComposeAreaInto(hwnd, area, pixels, area.Width());
+    return shown.Take(area, pixels, send == Send::IfChanged);
 }
 
 // The segment is written from its start again once the server has read every image given so far;

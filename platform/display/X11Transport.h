@@ -8,6 +8,7 @@
 
 #include "../win/WinTypes.h"
 
+#include "ShownPixels.h"
 #include "WireDamage.h"
 #include "X11Connection.h"
 
@@ -16,19 +17,6 @@
 namespace platform {
 
 struct X11DisplayStats;
-
-// What the server shows in an X window, as far as this program sent it: pixels in this
-// machine's order, rows of `size.cx`. A picture that is drawn again the same (a frame repainted,
-// a scroll bar whose thumb stayed) need not cross the wire again.
-struct ShownPixels {
-    CSize size;
-    std::vector<uint32_t> pixels;
-
-    void Resize(CSize to);
-    uint32_t* Row(int y) { return pixels.data() + std::ptrdiff_t(y) * size.cx; }
-    // The server copied the pixels now in `to` from `by` back; so does this.
-    void Copy(const CRect& to, CSize by);
-};
 
 class X11Transport {
 public:

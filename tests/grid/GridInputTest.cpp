@@ -205,6 +205,33 @@ TEST_F(GridInput, TabAndThePageKeysAtTheEnds)
     EXPECT_EQ(grid->FocusCell(), CCellRef(1, 1));
 }
 
+// Page keys on a table that scrolls: the focus moves the way of the key, as far as the page
+// scrolled, and stays in its column.
+TEST_F(GridInput, PageKeysOnATableThatScrollsMoveTheFocusWithThePage)
+{
+    Make(60, 3);
+    grid->SetFocus();
+    grid->MoveFocus(CCellRef(5, 1));
+    ASSERT_EQ(grid->FirstScrolledCell().row, 1);
+    Input().Key(VK_NEXT);
+    Run();
+    const int page = grid->FirstScrolledCell().row - 1;
+    ASSERT_GT(page, 1);
+    EXPECT_EQ(grid->FocusCell(), CCellRef(5 + page, 1));
+    Input().Key(VK_NEXT);
+    Run();
+    EXPECT_EQ(grid->FirstScrolledCell().row, 1 + 2 * page);
+    EXPECT_EQ(grid->FocusCell(), CCellRef(5 + 2 * page, 1));
+    Input().Key(VK_PRIOR);
+    Run();
+    EXPECT_EQ(grid->FirstScrolledCell().row, 1 + page);
+    EXPECT_EQ(grid->FocusCell(), CCellRef(5 + page, 1));
+    Input().Key(VK_PRIOR);
+    Run();
+    EXPECT_EQ(grid->FirstScrolledCell().row, 1);
+    EXPECT_EQ(grid->FocusCell(), CCellRef(5, 1));
+}
+
 TEST_F(GridInput, TabGoesAlongTheRowAndWrapsToTheNextOne)
 {
     struct Case {

@@ -111,6 +111,30 @@ TEST(ProjectionGrid, ATableOfTurnsWithHeadersFormatsAndStates)
         EXPECT_EQ(background(grid, 4, col), colours[col - 4]) << col;
 }
 
+// The turn labels count on from the host's first turn, however large: one near the top of an
+// int goes past it without wrapping to a negative number.
+TEST(ProjectionGrid, TurnLabelsCountOnPastTheLargestInt)
+{
+    struct Case {
+        int firstTurn;
+        std::vector<std::string> labels; // rows 1, 2, 3 and 10
+    } cases[] = {
+        {0, {"0", "1", "2", "9"}},
+        {2147483646, {"2147483646", "2147483647", "2147483648", "2147483655"}},
+        {2147483647, {"2147483647", "2147483648", "2147483649", "2147483656"}},
+    };
+    for (const Case& c : cases) {
+        CProjectionGrid grid;
+        seedExample(grid);
+        grid.Seed().FirstTurn = c.firstTurn;
+        grid.BuildProjection();
+        EXPECT_EQ((std::vector<std::string>{grid.CellText(1, 0).str(), grid.CellText(2, 0).str(), grid.CellText(3, 0).str(),
+                                            grid.CellText(10, 0).str()}),
+                  c.labels)
+            << c.firstTurn;
+    }
+}
+
 TEST(ProjectionGrid, WorkedExampleAsTheTableShowsIt)
 {
     CProjectionGrid grid;

@@ -4,7 +4,8 @@
 //   dnd_peer target X Y WIDTH HEIGHT [copy|move]
 //     shows a window that takes drops of text, answers every move with the action given
 //     (copy by default), prints "ready" once it is up, and after a drop prints
-//     "dropped ACTION" and the text (UTF-8, as received) to standard output, then ends.
+//     "dropped ACTION as TYPE, asked ACTION" (the action given, and the one the source asked
+//     for last) and the text (UTF-8, as received) to standard output, then ends.
 //   dnd_peer source TEXT X,Y [X,Y ...] [copy|move] [hold=SECONDS]
 //     drags TEXT (UTF-8) over the points on the screen, asking for the action given, prints
 //     "status X,Y accept|refuse" for each answer, waits over the last point as long as asked,
@@ -107,6 +108,7 @@ int Target(int x, int y, int w, int h, const std::string& answer)
     std::cout << "ready" << std::endl;
     const Atom action = A(answer == "move" ? "XdndActionMove" : "XdndActionCopy");
     Window source = 0;
+    std::string asked = "nothing";
     for (;;) {
         if (!Wait(event, [&](const XEvent& e) { return e.type == ClientMessage && e.xclient.window == self; })) {
             std::cout << "no drop came" << std::endl;
@@ -117,6 +119,8 @@ int Target(int x, int y, int w, int h, const std::string& answer)
         if (type == "XdndEnter") {
             source = Window(m.data.l[0]);
         } else if (type == "XdndPosition" && Window(m.data.l[0]) == source) {
+            const std::string name = NameOf(Atom(m.data.l[4]));
+            asked = name == "XdndActionMove" ? "move" : name == "XdndActionCopy" ? "copy" : name;
             Send(source, A("XdndStatus"), long(self), 1 | 2, 0, 0, long(action));
         } else if (type == "XdndDrop" && Window(m.data.l[0]) == source) {
             const Atom property = A("DND_PEER_TEXT");
@@ -133,7 +137,8 @@ int Target(int x, int y, int w, int h, const std::string& answer)
             unsigned long count = 0, after = 0;
             unsigned char* data = nullptr;
             XGetWindowProperty(d, self, property, 0, 0x1FFFFFFF, True, AnyPropertyType, &actual, &format, &count, &after, &data);
-            std::cout << "dropped " << (answer == "move" ? "move" : "copy") << " as " << NameOf(actual) << "\n"
+            std::cout << "dropped " << (answer == "move" ? "move" : "copy") << " as " << NameOf(actual) << ", asked "
+                      << asked << "\n"
                       << std::string(reinterpret_cast<const char*>(data), count) << std::endl;
             if (data)
                 XFree(data);

@@ -7,14 +7,14 @@ set -euo pipefail
 live_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=${BUILD_DIR:-build}
 [[ $build == /* ]] || build="$live_root/$build"
-for built in bin/refhost bin/picture_compare PLUGINS/libGrowthmark.so; do
+for built in bin/refhost bin/picture_compare bin/key_presser PLUGINS/libGrowthmark.so; do
   if [[ ! -e $build/$built ]]; then
     echo "live check: $build/$built is missing; build it first with: BUILD_DIR=$build bash scripts/build.sh" >&2
     exit 2
   fi
 done
 
-bash "$live_root/scripts/deps.sh" xvfb xdotool x11-apps x11-utils openbox wmctrl xclip >/dev/null
+bash "$live_root/scripts/deps.sh" xvfb xdotool x11-apps x11-utils x11-xserver-utils openbox wmctrl xclip >/dev/null
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -37,29 +37,32 @@ live_start_x() {
   rm -f "$work/display-number"
   Xvfb -displayfd 5 -screen 0 "$1x24" -nolisten tcp ${LIVE_XVFB_OPTIONS:-} 5>"$work/display-number" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
-  for _ in $(seq 100); do
-    [[ -s $work/display-number ]] && break
-    sleep 0.05
-  done
+  # Deadlines are generous: on a loaded machine a server or window manager may take seconds.
+  local deadline=$((SECONDS + 20))
+  until [[ -s $work/display-number ]] || ((SECONDS >= deadline)); do sleep 0.05; done
   [[ -s $work/display-number ]] || { cat "$work/xvfb.log" >&2; echo "live check: Xvfb did not start" >&2; exit 1; }
   display=":$(cat "$work/display-number")"
   export DISPLAY=$display
+  # No key repeats by itself: under load, xdotool may hold a key down longer than the delay
+  # before the server repeats it.
+  xset r off
   if [[ ${2:-} == wm ]]; then
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
     wm_pid=$!
-    for _ in $(seq 100); do
-      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    deadline=$((SECONDS + 20))
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" || ((SECONDS >= deadline)); do
       sleep 0.05
     done
   fi
 }
 
 # live_refhost HOME-FOLDER [ARGS...]: refhost on the display, from the projection scenario's
-# folder, reading commands from a pipe that stays open while the check talks to it. With
-# LIVE_TERMINAL=1 its input is a terminal (through script(1)) instead, where an error does not
-# end the session.
+# folder, reading commands from a pipe that stays open while the check talks to it; the folder is
+# $home afterwards. With LIVE_TERMINAL=1 its input is a terminal (through script(1)) instead, where
+# an error does not end the session. LIVE_WRAPPER runs refhost through a command of its own that
+# then runs it in its place ("unshare --ipc": in an IPC namespace of its own).
 live_refhost() {
-  local home=$1
+  home=$1
   shift
   mkdir -p "$home"
   rm -f "$work/in"
@@ -72,7 +75,7 @@ live_refhost() {
       exec script -qfec "stty -echo; exec $command 2>$(printf '%q' "$work/err")" /dev/null <"$work/in" >"$work/out") &
   else
     (cd "$live_root/tests/e2e/projection_window" &&
-      exec "$build/bin/refhost" --display "$display" --home "$home" --plugins "$build/PLUGINS" "$@" \
+      exec ${LIVE_WRAPPER:-} "$build/bin/refhost" --display "$display" --home "$home" --plugins "$build/PLUGINS" "$@" \
         <"$work/in" >"$work/out" 2>"$work/err") &
   fi
   refhost_pid=$!
@@ -80,18 +83,22 @@ live_refhost() {
   marks=0
 }
 
-# run COMMAND...: sends commands and waits until refhost has run them (it echoes a mark after).
+# run COMMAND...: sends commands and waits until refhost has run them (it echoes a mark after), for
+# at most 30 s.
 run() {
   marks=$((marks + 1))
   for command in "$@"; do echo "$command" >&3; done
   echo "echo mark $marks" >&3
-  for _ in $(seq 100); do
-    grep -q "^\(refhost> \)*mark $marks"$'\r\\?$' "$work/out" && return 0
+  local deadline=$((SECONDS + 30))
+  until grep -q "^\(refhost> \)*mark $marks"$'\r\\?$' "$work/out"; do
+    ((SECONDS < deadline)) || {
+      echo "live check: refhost did not answer; its output:" >&2
+      cat "$work/out" "$work/err" >&2
+      exit 1
+    }
     sleep 0.1
   done
-  echo "live check: refhost did not answer; its output:" >&2
-  cat "$work/out" "$work/err" >&2
-  exit 1
+  return 0
 }
 # between M N: what refhost printed between two marks.
 between() { tr -d '\r' <"$work/out" | sed -n "/mark $1\$/,/mark $2\$/p" | sed '1d;$d' | sed 's/^\(refhost> \)*//'; }
@@ -107,6 +114,50 @@ wait_for() {
   done
   return 1
 }
+# settle: a round trip to the X server, so that the input given to it before (by xdotool or
+# xclip, which may leave before the server has taken all of their requests) has been turned into
+# events on refhost's connection before the next command reaches refhost. refhost takes what waits
+# on its connection before it reads its next command.
+settle() { xdotool getmouselocation >/dev/null; }
+# until_seen SECONDS PATTERN COMMAND...: runs the commands until what they print matches PATTERN
+# (a grep pattern, matched byte for byte: refhost prints some texts in the code page), for at most
+# SECONDS; FALSE when it never did. What they printed last is in $printed.
+until_seen() {
+  local seconds=$1 pattern=$2
+  shift 2
+  local deadline=$((SECONDS + seconds))
+  settle
+  while :; do
+    run "$@"
+    printed=$(between $((marks - 1)) "$marks")
+    LC_ALL=C grep -q -- "$pattern" <<<"$printed" && return 0
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+# until_same_pixels SECONDS SHOT LEFT TOP RIGHT BOTTOM [PICTURE-LEFT PICTURE-TOP]: takes refhost's
+# picture of the main frame (SHOT.png in its home) and a dump of the X server's screen until they
+# agree over the rectangle, pixel for pixel, as picture_compare compares them; for at most
+# SECONDS. FALSE when they never did, with picture_compare's word on the last look.
+until_same_pixels() {
+  local seconds=$1 shot=$2
+  shift 2
+  local deadline=$((SECONDS + seconds))
+  settle
+  while :; do
+    run "screenshot $shot.png"
+    xwd -root -silent >"$work/$shot.xwd"
+    if "$build/bin/picture_compare" "$work/$shot.xwd" "$home/$shot.png" "$@" >"$work/compare.txt" 2>&1; then
+      cat "$work/compare.txt"
+      return 0
+    fi
+    if ((SECONDS >= deadline)); then
+      cat "$work/compare.txt" >&2
+      return 1
+    fi
+    sleep 0.2
+  done
+}
 # live_end: quits refhost and returns its exit status.
 live_end() {
   echo "quit" >&3
@@ -115,6 +166,12 @@ live_end() {
   wait "$refhost_pid" || status=$?
   refhost_pid=""
   return $status
+}
+# live_quit: quits refhost; the check fails unless the session ended with status 0.
+live_quit() {
+  local status=0
+  live_end || status=$?
+  ((status == 0)) || fail "quit ended refhost with status $status"
 }
 fail() {
   echo "live check: $*" >&2

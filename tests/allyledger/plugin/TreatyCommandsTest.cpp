@@ -403,12 +403,15 @@ TEST_F(TreatyCommandsTest, AFailedPactSaveIsToldOnceAndTriedAgainAtTheEnd)
     std::filesystem::create_directory(blocker);
     selection["51467:Name"] = {"Oomi"};
     ui->chosen = {"", 10, 20, ""};
-    command("Sign treaty", "51467");
-    command("Break treaty", "51467");
     const std::string path = (std::filesystem::current_path() / "PLUGINS" / "Allyledger.ini").string();
-    EXPECT_EQ(ui->told, (std::vector<std::string>{"The pacts could not be saved in " + path +
-                                                  ": Is a directory. The old file is left as it was; the pacts are "
-                                                  "kept and saved with the next treaty command or when the host closes."}));
+    const std::vector<std::string> toldOnce{"The pacts could not be saved in " + path +
+                                            ": Is a directory. The old file is left as it was; the pacts are "
+                                            "kept and saved with the next treaty command or when the host closes."};
+    // The first save that fails is told at once; the next one that fails is not told again.
+    command("Sign treaty", "51467");
+    EXPECT_EQ(ui->told, toldOnce);
+    command("Break treaty", "51467");
+    EXPECT_EQ(ui->told, toldOnce);
     EXPECT_FALSE(std::filesystem::exists(pactFile()));
 
     ui->told.clear();

@@ -100,6 +100,9 @@ TEST(PactNames, OwnerKeysTellEveryGameAndRaceApart)
         {" Nova ", " Reds", " Nova / Reds", std::nullopt},
         {"A", "B/C", "A/B/C", std::nullopt},
         {"A/B", "C", "A/B/C", NameFault::GameSeparator},
+        {"/Nova", "Reds", "/Nova/Reds", NameFault::GameSeparator},
+        {"Nova/", "Reds", "Nova//Reds", NameFault::GameSeparator},
+        {"/", "Reds", "//Reds", NameFault::GameSeparator},
         {"Nova\r", "Reds", "Nova\r/Reds", NameFault::LineBreak},
         {"Nova", "Reds\nBlues", "Nova/Reds\nBlues", NameFault::LineBreak},
     };

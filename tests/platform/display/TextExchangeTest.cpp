@@ -35,6 +35,37 @@ TEST(TextExchange, TextComesInIntoTheCodePage)
     EXPECT_EQ(TextFromOthers("caf\xE9", TextEncoding::Latin1), "caf?");
 }
 
+// Each target carries the text in its own encoding, both ways: STRING in Latin-1 (one byte a
+// character, so ©, ° and « are bytes A9, B0 and AB, as in the code page), UTF8_STRING and
+// text/plain in UTF-8; a character the target or the code page lacks becomes "?".
+TEST(TextExchange, EachTargetCarriesTextInItsOwnEncodingBothWays)
+{
+    struct Case {
+        const char* target;
+        std::string codePage; // the program's text
+        std::string wire;     // the same text as the target carries it
+    } cases[] = {
+        {"STRING", "\xA9 1999, 20\xB0, \xABquoted\xBB", "\xA9 1999, 20\xB0, \xABquoted\xBB"},
+        {"STRING", "\xB1\xB5\xB6\xB7", "\xB1\xB5\xB6\xB7"}, // ± µ ¶ ·
+        {"UTF8_STRING", "\xA9 1999, 20\xB0, \xABquoted\xBB", "\xC2\xA9 1999, 20\xC2\xB0, \xC2\xABquoted\xC2\xBB"},
+        {"UTF8_STRING", "\xC6\xF3\xEA \xA8", "\xD0\x96\xD1\x83\xD0\xBA \xD0\x81"}, // Жук Ё
+        {"text/plain;charset=utf-8", "\xA9\xC6", "\xC2\xA9\xD0\x96"},
+        {"text/plain", "\xB0", "\xC2\xB0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        const auto encoding = EncodingOfType(c.target);
+        ASSERT_TRUE(encoding.has_value());
+        EXPECT_EQ(TextForOthers(c.codePage, *encoding), c.wire);
+        EXPECT_EQ(TextFromOthers(c.wire, *encoding), c.codePage);
+    }
+    // Cyrillic has no place in STRING, and Latin-1's é none in the code page.
+    EXPECT_EQ(TextForOthers("\xC6\xA9", TextEncoding::Latin1), "?\xA9");
+    EXPECT_EQ(TextFromOthers("\xE9\xA9", TextEncoding::Latin1), "?\xA9");
+    // UTF-8 bytes read as STRING are Latin-1 letters, not the characters they encode.
+    EXPECT_EQ(TextFromOthers("\xC2\xA9", TextEncoding::Latin1), "?\xA9");
+}
+
 TEST(TextExchange, IncrementalTextComesInPiecesAndEndsWithAnEmptyOne)
 {
     struct Case {

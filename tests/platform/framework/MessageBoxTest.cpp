@@ -80,6 +80,14 @@ TEST_F(MessageBoxTest, OnALiveDisplayThePersonAnswers)
     platform::SetMessageBoxObserver([&](HWND shown) { box = shown; });
     const auto key = [this](int vk) { return [this, vk] { driver.Key(vk); }; };
     const auto typed = [this](char ch) { return [this, ch] { driver.Char(ch); }; };
+    // A letter's key pressed while Alt is held, as a person answers a box from the keyboard.
+    const auto withAlt = [this](int vk) {
+        return [this, vk] {
+            driver.KeyDown(VK_MENU);
+            driver.Key(vk);
+            driver.KeyUp(VK_MENU);
+        };
+    };
     const auto click = [&](int id) {
         return [&, id] { driver.Click(platform::Automation::ToScreen(platform::Automation::FindControl(id, box), CPoint(5, 5))); };
     };
@@ -99,6 +107,8 @@ TEST_F(MessageBoxTest, OnALiveDisplayThePersonAnswers)
         {"Escape without a way out, then Y", MB_YESNO, {key(VK_ESCAPE), typed('y')}, 0, IDYES},
         {"the close box", MB_OKCANCEL, {closeBox()}, 0, IDCANCEL},
         {"the letter of Retry", MB_ABORTRETRYIGNORE, {typed('r')}, 0, IDRETRY},
+        {"Alt and the letter of No", MB_YESNO, {withAlt('N')}, 0, IDNO},
+        {"Alt and the letter of Ignore", MB_ABORTRETRYIGNORE, {withAlt('I')}, 0, IDIGNORE},
         {"no input ever comes", MB_YESNO, {}, 0, IDNO},
         {"a queued answer", MB_YESNO, {key(VK_RETURN)}, IDNO, IDNO},
     };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/ScreenArea.h"
+
 using namespace wintest;
 
 namespace {
@@ -178,6 +180,24 @@ TEST_F(WindowTreeTest, TextStylesAndShowStates)
     EXPECT_TRUE(w.ModifyStyle(0, WS_VSCROLL, SWP_FRAMECHANGED));
     w.GetClientRect(&rect);
     EXPECT_EQ(rect.Width(), 300 - 8 - 16);
+}
+
+// On a live display whose desktop has panels, a maximised window fills the work area the window
+// manager leaves, not the whole screen, and goes back to its own place when restored.
+TEST_F(WindowTreeTest, AMaximisedWindowFillsTheWorkAreaAndLeavesThePanels)
+{
+    platform::ScreenArea& area = platform::ScreenArea::Current();
+    area.screen = CSize(1280, 1024);
+    area.work = CRect(48, 24, 1280, 990);
+    Recorder w("w");
+    MakeTop(w, CRect(200, 150, 500, 350), WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    w.ShowWindow(SW_MAXIMIZE);
+    CRect rect;
+    w.GetWindowRect(&rect);
+    EXPECT_EQ(rect, CRect(48, 24, 1280, 990));
+    w.ShowWindow(SW_RESTORE);
+    w.GetWindowRect(&rect);
+    EXPECT_EQ(rect, CRect(200, 150, 500, 350));
 }
 
 } // namespace
