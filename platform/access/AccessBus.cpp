@@ -17,6 +17,7 @@
 
 #include "../core/Codepage.h"
 #include "../framework/ControlConstants.h"
+#include "../gdi/DeviceScale.h"
 #include "../win/EventLog.h"
 #include "../win/WinApi.h"
 
@@ -205,14 +206,19 @@ struct AccessBus::Handlers {
         sd_bus_message_unref(reply);
         return r;
     }
+    // A client's coordinates are the screen's device pixels; the model's are logical ones, which
+    // differ on a screen drawn at a scale.
+    static CRect DeviceExtentsOf(const Node& node) { return platform::DeviceScale::Screen().Map(ExtentsOf(node)); }
+    static CPoint LogicalPoint(CPoint device) { return platform::DeviceScale::Screen().Unmap(device); }
+
     static CPoint Origin(const Node& node, uint32_t coordType)
     {
         if (coordType == kWindow) {
-            const CRect top = ExtentsOf(Node::Of(TopLevelOf(node)));
+            const CRect top = DeviceExtentsOf(Node::Of(TopLevelOf(node)));
             return top.TopLeft();
         }
         if (coordType == kParent) {
-            const CRect parent = ExtentsOf(ParentOf(node));
+            const CRect parent = DeviceExtentsOf(ParentOf(node));
             return parent.TopLeft();
         }
         return CPoint(0, 0);
@@ -392,7 +398,7 @@ struct AccessBus::Handlers {
         sd_bus_message_read(m, "iiu", &x, &y, &type);
         const Node node = NodeOf(m);
         const CPoint origin = Origin(node, type);
-        return sd_bus_reply_method_return(m, "b", int(ExtentsOf(node).PtInRect(CPoint(x + origin.x, y + origin.y)) != 0));
+        return sd_bus_reply_method_return(m, "b", int(DeviceExtentsOf(node).PtInRect(CPoint(x + origin.x, y + origin.y)) != 0));
     }
     static int GetAccessibleAtPoint(sd_bus_message* m, void* self, sd_bus_error*)
     {
@@ -401,7 +407,7 @@ struct AccessBus::Handlers {
         sd_bus_message_read(m, "iiu", &x, &y, &type);
         const Node node = NodeOf(m);
         const CPoint origin = Origin(node, type);
-        std::optional<Node> found = NodeAt(node, CPoint(x + origin.x, y + origin.y));
+        std::optional<Node> found = NodeAt(node, LogicalPoint(CPoint(x + origin.x, y + origin.y)));
         if (found && *found == node)
             found.reset();
         return Reply(m, [&](sd_bus_message* r) { return AppendRef(r, Bus(self), found); });
@@ -411,7 +417,7 @@ struct AccessBus::Handlers {
         uint32_t type = 0;
         sd_bus_message_read(m, "u", &type);
         const Node node = NodeOf(m);
-        const CRect rect = ExtentsOf(node);
+        const CRect rect = DeviceExtentsOf(node);
         const CPoint origin = Origin(node, type);
         return Reply(m, [&](sd_bus_message* r) {
             return sd_bus_message_append(r, "(iiii)", int32_t(rect.left - origin.x), int32_t(rect.top - origin.y),
@@ -423,13 +429,13 @@ struct AccessBus::Handlers {
         uint32_t type = 0;
         sd_bus_message_read(m, "u", &type);
         const Node node = NodeOf(m);
-        const CRect rect = ExtentsOf(node);
+        const CRect rect = DeviceExtentsOf(node);
         const CPoint origin = Origin(node, type);
         return sd_bus_reply_method_return(m, "ii", int32_t(rect.left - origin.x), int32_t(rect.top - origin.y));
     }
     static int GetSize(sd_bus_message* m, void*, sd_bus_error*)
     {
-        const CRect rect = ExtentsOf(NodeOf(m));
+        const CRect rect = DeviceExtentsOf(NodeOf(m));
         return sd_bus_reply_method_return(m, "ii", int32_t(rect.Width()), int32_t(rect.Height()));
     }
     static int GetLayer(sd_bus_message* m, void*, sd_bus_error*)
@@ -569,7 +575,7 @@ struct AccessBus::Handlers {
     static int GetAttributeValue(sd_bus_message* m, void*, sd_bus_error*) { return sd_bus_reply_method_return(m, "s", ""); }
     static int GetCharacterExtents(sd_bus_message* m, void*, sd_bus_error*)
     {
-        const CRect rect = ExtentsOf(NodeOf(m));
+        const CRect rect = DeviceExtentsOf(NodeOf(m));
         return sd_bus_reply_method_return(m, "iiii", int32_t(rect.left), int32_t(rect.top), int32_t(rect.Width()),
                                           int32_t(rect.Height()));
     }
