@@ -57,8 +57,10 @@ wait_for 10 grep -q "^\(refhost> \)*host: message box 'refhost': Select planet,p
 echo "live check: the message box is an alert whose text is read; its OK button's action answered it"
 
 # The projection window and its table.
-run "select-planet 17" "command Growthmark" "resize-window Grothmark 900 200" "display-wait 300"
-client path >"$work/path" || fail "no table on the bus: $(cat "$work/client.log")"
+run "select-planet 17" "command Growthmark" "resize-window Grothmark 900 200"
+# The bus is asked until the new window's table is on it.
+read_path() { client path >"$work/path"; }
+wait_for 10 read_path || fail "no table on the bus: $(cat "$work/client.log")"
 grep -q "^path frame 'refhost'$" "$work/path" && grep -q "^path frame 'Grothmark #17 " "$work/path" &&
   grep -q "^path table ''$" "$work/path" || fail "the way to the table: $(cat "$work/path")"
 echo "live check: application, frame, projection window and table: $(sed 's/^path //' "$work/path" | paste -sd '>' -)"
@@ -94,7 +96,7 @@ echo "live check: cell extents on the bus are where the cell is drawn ($ex,$ey $
 # A Down key typed to the grid: the event names the new focus cell. A click on that cell gives
 # the grid the focus first.
 xdotool mousemove "$mx" "$my" click 1
-run "display-wait 300"
+until_seen 10 "focus" "cell 2 $((col + 1))" || fail "a click on cell 2,$((col + 1)) did not give it the focus: $printed"
 client listen 10 >"$work/events" &
 listener=$!
 wait_for 10 grep -q "^listening" "$work/events" || fail "the listener did not start"
@@ -111,7 +113,9 @@ echo "live check: a Down key moved the focus cell, and the event names it: '$bel
 
 # The last row, and the first one once scrolled out of view.
 xdotool key ctrl+End
-run "display-wait 300" "table"
+# The table's own rows count the header row, which the bus leaves out: its last row is $rows.
+until_seen 10 "rows [0-9]* to $rows shown" "table-area" || fail "Ctrl+End did not bring the last row into view: $printed"
+run "table"
 table_lines $((marks - 1)) "$marks" >"$work/shown-last"
 client table '-1,*' '0,*' >"$work/bus-last"
 [[ $(sed -n "s/^row $((rows - 1)) //p" "$work/bus-last") == "$(tail -1 "$work/shown-last")" ]] ||
@@ -133,13 +137,23 @@ for field in "combo box 'With' labelled-by 'With'" "entry 'From turn' labelled-b
   grep -qxF "control $field" "$work/dialog" || fail "no $field in the dialog: $(cat "$work/dialog")"
 done
 echo "live check: the Sign treaty dialog is a modal dialog, its fields named by their labels"
+# The focus moves after the request has been answered: the keys wait until the bus tells it.
+client listen 10 >"$work/focus-events" &
+listener=$!
+wait_for 10 grep -q "^listening" "$work/focus-events" || fail "the listener did not start"
 [[ $(client grab "Sign treaty" "till the turn") == "grab True" ]] || fail "the field took no focus"
-run "display-wait 200"
+wait_for 10 grep -qF "event object:state-changed:focused entry 'till the turn'" "$work/focus-events" ||
+  fail "the field was not told as focused: $(cat "$work/focus-events")"
+kill "$listener" 2>/dev/null || true
+wait "$listener" 2>/dev/null || true
 xdotool key End shift+Home
 xdotool type "31"
-run "display-wait 200"
-typed=$(client text "Sign treaty" "till the turn")
-[[ $typed == "text '31' caret 2" ]] || fail "typed 31 into 'till the turn', read back: $typed"
+# The typed keys reach the field in their own time: it is read until it holds them.
+field_holds_typed() {
+  typed=$(client text "Sign treaty" "till the turn")
+  [[ $typed == "text '31' caret 2" ]]
+}
+wait_for 10 field_holds_typed || fail "typed 31 into 'till the turn', read back: $typed"
 echo "live check: typed text is read back through the Text interface: $typed"
 [[ $(client click "Sign treaty" Cancel) == "click click True" ]] || fail "the Cancel button has no click action"
 wait_for 10 grep -q "^\(refhost> \)*host: dialog 'Sign treaty': ended with IDCANCEL" "$work/out" ||

@@ -43,7 +43,8 @@ notch_cost() {
   first=$(between $((marks - 1)) "$marks" | grep '^table area' | sed 's/.*rows \([0-9]*\) to.*/\1/')
   run "display-stats reset"
   xdotool mousemove $(((left + 5) * factor)) $(((top + 3 * row_height) * factor)) click 5
-  run "display-wait 300" "display-stats" "table-area"
+  until_seen 10 "rows $((first + 3)) to" "table-area" || fail "$label: the notch did not scroll three rows: $printed"
+  run "display-stats" "table-area"
   local stats bytes band now
   stats=$(between $((marks - 1)) "$marks" | grep "^display:")
   now=$(between $((marks - 1)) "$marks" | grep '^table area' | sed 's/.*rows \([0-9]*\) to.*/\1/')
@@ -77,28 +78,26 @@ session() {
   box_size=$(size_of "$box")
   shot "$label-message-box"
   xdotool key Return
-  run "display-wait 200"
-  grep -q "^\(refhost> \)*host: message box 'refhost': Select planet,pls. -> IDOK" "$work/out" ||
+  wait_for 10 grep -q "^\(refhost> \)*host: message box 'refhost': Select planet,pls. -> IDOK" "$work/out" ||
     fail "$label: the message box was not answered by Return"
 
-  run "select-planet 17" "command Growthmark" "resize-window Grothmark 900 330" "display-wait 300" "cell 2 0"
+  run "select-planet 17" "command Growthmark" "resize-window Grothmark 900 330" "cell 2 0"
   local x y
   read -r x y <<<"$(point $((marks - 1)) "$marks" 2,0)"
   picture_of 2 0
   local before=$picture
   # The cell's screen position is logical; the server's pointer is in device pixels.
   xdotool mousemove $((x * factor)) $((y * factor)) click 1
-  run "display-wait 300"
-  picture_of 2 0
+  settle
+  local deadline=$((SECONDS + 10))
+  while picture_of 2 0 && [[ $picture == "$before" ]] && ((SECONDS < deadline)); do sleep 0.1; done
   [[ $before != "$picture" ]] || fail "$label: a click at turn 11's device position changed nothing ($before)"
   run "cell 4 1"
   read -r x y <<<"$(point $((marks - 1)) "$marks" 4,1)"
   xdotool mousemove $((x * factor)) $((y * factor)) click 1
   xdotool type --delay 20 7
   xdotool key Return
-  run "display-wait 300" "table"
-  # All of the table is read: a reader that stops early would break the pipe.
-  between $((marks - 1)) "$marks" | grep "^  | 13 | 7.00 |" >/dev/null || fail "$label: a typed 7 did not land in cell 4,1"
+  until_seen 10 "^  | 13 | 7.00 |" "table" || fail "$label: a typed 7 did not land in cell 4,1"
   shot "$label-projection"
   notch_cost "$label" "$factor"
 
@@ -108,8 +107,7 @@ session() {
   dialog_size=$(size_of "$(window_named "Sign treaty")")
   shot "$label-dialog"
   xdotool key Escape
-  run "display-wait 300"
-  grep -q "host: dialog 'Sign treaty': ended with IDCANCEL" "$work/out" || fail "$label: Escape did not cancel the dialog"
+  wait_for 10 grep -q "host: dialog 'Sign treaty': ended with IDCANCEL" "$work/out" || fail "$label: Escape did not cancel the dialog"
   live_end || fail "$label: refhost ended with status $?"
 }
 

@@ -190,11 +190,9 @@ done
 within 5 "echo alive"
 xwininfo -id "$frame" -events | grep -q "ButtonPress" || fail "refhost's main frame no longer asks for clicks: $(xwininfo -id "$frame" -events)"
 click "$col13_x" "$col13_y"
-run "display-wait 200" "cell 4 1"
-seen "focus" || fail "the frame took no click after the forged requests: $(last)"
+until_seen 10 "focus" "cell 4 1" || fail "the frame took no click after the forged requests: $(last)"
 click "$col12_x" "$col12_y"
-run "display-wait 200" "cell 3 1"
-seen "focus" || fail "the frame took no second click after the forged requests: $(last)"
+until_seen 10 "focus" "cell 3 1" || fail "the frame took no second click after the forged requests: $(last)"
 wait_for 20 reads_whole || fail "xclip could not read refhost's clipboard after the forged requests"
 echo "live check: requests forged to name refhost's frame, its selection window and the root were refused; the frame still takes clicks"
 
@@ -236,7 +234,7 @@ eval "$(xdotool getwindowgeometry --shell "$dialog")"
 click $((X + 124)) $((Y + 42))
 xdotool key Escape
 wait_for 10 bash -c "! xdotool search --name '^Sign treaty\$'" || fail "the Sign treaty dialog did not close"
-run "display-wait 200" "table"
+run "table"
 last >"$work/last.txt"
 [[ "$(grep "^  | 12 | " "$work/last.txt")" == "$turn12" ]] || fail "a drop behind the modal dialog changed turn 12: $(grep "^  | 12 | " "$work/last.txt")"
 echo "live check: a drop on the projection behind the modal Sign treaty dialog was refused; turn 12 unchanged"
@@ -254,7 +252,9 @@ drag_says() {
 }
 wait_for 10 grep -q "^status" "$work/drag.txt" || fail "hostile_peer's drag got no answer: $(cat "$work/drag.txt")"
 grep -q "^status accept" "$work/drag.txt" || fail "the projection refused hostile_peer's drag: $(cat "$work/drag.txt")"
-run "close-window Grothmark" "display-wait 200"
+# close-window posts the close to the window, which goes once refhost has taken it.
+run "close-window Grothmark"
+until_seen 10 "^no document windows$" "documents" || fail "close-window left the projection open: $(last)"
 [[ "$(drag_says "position $col12_x,$col12_y")" == "status refuse" ]] || fail "a move over the closed window was not refused: $(cat "$work/drag.txt")"
 drag_says leave >/dev/null
 drag_says enter >/dev/null

@@ -25,7 +25,9 @@ run "load-games $live_root/examples/games.txt" "select-planet 17"
 frame=$(window_named refhost)
 [[ -n $frame ]] || fail "no X window for the main frame"
 xdotool windowactivate --sync "$frame" 2>/dev/null || xdotool windowfocus --sync "$frame"
-run "display-wait 200"
+# The keys go where the X server has the focus: they wait until it is the main frame's.
+frame_focused() { [[ $(xdotool getwindowfocus) == "$frame" ]]; }
+wait_for 10 frame_focused || fail "the main frame did not take the focus"
 
 # Alt+P opens Plug-ins; P picks Pact warnings in it, as `command "Pact warnings"` would.
 xdotool key alt+p
@@ -56,10 +58,7 @@ echo "live check: a click elsewhere closed the menu"
 xdotool windowactivate --sync "$frame" 2>/dev/null || xdotool windowfocus --sync "$frame"
 xdotool key alt+f x
 status=0
-for _ in $(seq 100); do
-  kill -0 "$refhost_pid" 2>/dev/null || break
-  sleep 0.1
-done
+wait_for 10 bash -c "! kill -0 $refhost_pid" || fail "File > Exit did not end refhost"
 wait "$refhost_pid" || status=$?
 refhost_pid=""
 exec 3>&- 2>/dev/null || true
