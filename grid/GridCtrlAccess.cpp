@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "CellEditor.h"
-#include "platform/access/AccessibleTable.h"
+#include "platform/win/AccessibleTable.h"
 
 class CGridCtrl::AccessTable : public platform::AccessibleTable {
 public:

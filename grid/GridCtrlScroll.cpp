@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "GridCtrl.h"
-#include "platform/access/AccessibleTable.h"
+#include "platform/win/AccessibleTable.h"
 #include "platform/gdi/ImageList.h"
 
 namespace {

@@ -49,6 +49,11 @@ std::string PathOf(const Node& node)
     case Node::Kind::Cell:
         std::snprintf(buffer, sizeof buffer, "%s/w%jx/c%d_%d", kPrefix, uintmax_t(uintptr_t(node.window)), node.Row(), node.col);
         break;
+    case Node::Kind::MenuBar: std::snprintf(buffer, sizeof buffer, "%s/w%jx/b", kPrefix, uintmax_t(uintptr_t(node.window))); break;
+    case Node::Kind::MenuItem:
+        std::snprintf(buffer, sizeof buffer, "%s/w%jx/m%jx_%d", kPrefix, uintmax_t(uintptr_t(node.window)), uintmax_t(node.item),
+                      node.col);
+        break;
     }
     return buffer;
 }
@@ -73,6 +78,8 @@ std::optional<Node> NodeOfPath(const std::string& path)
         return node;
     if (std::strcmp(end, "/t") == 0)
         node = Node::TextOf(hwnd);
+    else if (std::strcmp(end, "/b") == 0)
+        node = Node::MenuBarOf(hwnd, GetMenu(hwnd));
     else if (std::strncmp(end, "/i", 2) == 0) {
         char* stop = nullptr;
         node = Node::ItemOf(hwnd, int64_t(std::strtoumax(end + 2, &stop, 16)));
@@ -80,6 +87,8 @@ std::optional<Node> NodeOfPath(const std::string& path)
             return std::nullopt;
     } else if (int row = 0, col = 0, used = 0; std::sscanf(end, "/c%d_%d%n", &row, &col, &used) == 2 && end[used] == '\0')
         node = Node::CellOf(hwnd, row, col);
+    else if (uintmax_t menu = 0; std::sscanf(end, "/m%jx_%d%n", &menu, &col, &used) == 2 && end[used] == '\0')
+        node = Node::MenuItemOf(hwnd, reinterpret_cast<HMENU>(uintptr_t(menu)), col);
     else
         return std::nullopt;
     return Exists(node) ? std::optional(node) : std::nullopt;
@@ -475,7 +484,14 @@ struct AccessBus::Handlers {
     {
         return sd_bus_reply_method_return(m, "s", ActionText(m, true).c_str());
     }
-    static int GetKeyBinding(sd_bus_message* m, void*, sd_bus_error*) { return sd_bus_reply_method_return(m, "s", ""); }
+    static int GetKeyBinding(sd_bus_message* m, void*, sd_bus_error*)
+    {
+        int32_t index = 0;
+        sd_bus_message_read(m, "i", &index);
+        const std::vector<ActionInfo> actions = ActionsOf(NodeOf(m));
+        const bool valid = index >= 0 && std::size_t(index) < actions.size();
+        return sd_bus_reply_method_return(m, "s", valid ? actions[std::size_t(index)].keys.c_str() : "");
+    }
     static int GetActions(sd_bus_message* m, void*, sd_bus_error*)
     {
         const std::vector<ActionInfo> actions = ActionsOf(NodeOf(m));
@@ -483,7 +499,7 @@ struct AccessBus::Handlers {
             int e = sd_bus_message_open_container(r, 'a', "(sss)");
             for (const ActionInfo& action : actions)
                 if (e >= 0)
-                    e = sd_bus_message_append(r, "(sss)", action.name.c_str(), action.description.c_str(), "");
+                    e = sd_bus_message_append(r, "(sss)", action.name.c_str(), action.description.c_str(), action.keys.c_str());
             return e >= 0 ? sd_bus_message_close_container(r) : e;
         });
     }
@@ -645,10 +661,6 @@ struct AccessBus::Handlers {
     {
         return sd_bus_message_append(reply, "(so)", "", kNullPath);
     }
-    static int GetZero(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void*, sd_bus_error*)
-    {
-        return sd_bus_message_append(reply, "i", int32_t(0));
-    }
     static int GetAccessibleAt(sd_bus_message* m, void* self, sd_bus_error*)
     {
         int32_t row = 0, col = 0;
@@ -716,10 +728,47 @@ struct AccessBus::Handlers {
     static int GetRowHeader(sd_bus_message* m, void* self, sd_bus_error*) { return GetHeader(m, self, false); }
     static int GetColumnHeader(sd_bus_message* m, void* self, sd_bus_error*) { return GetHeader(m, self, true); }
     static int GetExtentOne(sd_bus_message* m, void*, sd_bus_error*) { return sd_bus_reply_method_return(m, "i", int32_t(1)); }
-    static int GetNoIndices(sd_bus_message* m, void*, sd_bus_error*)
+    // Whole selected rows or columns, in table coordinates.
+    static std::vector<int> SelectedLines(const Node& node, bool rows)
     {
-        return Reply(m, [&](sd_bus_message* r) { return sd_bus_message_append(r, "ai", 0); });
+        const AccessibleTable* table = TableOfNode(node);
+        if (!table)
+            return {};
+        constexpr std::size_t kLimit = 1u << 16;
+        std::vector<int> lines = rows ? table->SelectedRows(kLimit) : table->SelectedColumns(kLimit);
+        const int header = rows ? table->HeaderRowCount() : table->HeaderColumnCount();
+        for (int& line : lines)
+            line -= header;
+        return lines;
     }
+    static int GetNSelectedLines(const char* path, sd_bus_message* reply, bool rows)
+    {
+        return sd_bus_message_append(reply, "i", int32_t(SelectedLines(PathNode(path), rows).size()));
+    }
+    static int GetNSelectedRows(sd_bus*, const char* path, const char*, const char*, sd_bus_message* reply, void*, sd_bus_error*)
+    {
+        return GetNSelectedLines(path, reply, true);
+    }
+    static int GetNSelectedColumns(sd_bus*, const char* path, const char*, const char*, sd_bus_message* reply, void*, sd_bus_error*)
+    {
+        return GetNSelectedLines(path, reply, false);
+    }
+    static int GetSelectedLines(sd_bus_message* m, bool rows)
+    {
+        const std::vector<int> lines = SelectedLines(NodeOf(m), rows);
+        return Reply(m, [&](sd_bus_message* r) { return sd_bus_message_append_array(r, 'i', lines.data(), lines.size() * sizeof(int)); });
+    }
+    static int GetSelectedRows(sd_bus_message* m, void*, sd_bus_error*) { return GetSelectedLines(m, true); }
+    static int GetSelectedColumns(sd_bus_message* m, void*, sd_bus_error*) { return GetSelectedLines(m, false); }
+    static int IsLineSelected(sd_bus_message* m, bool rows)
+    {
+        int32_t index = 0;
+        sd_bus_message_read(m, "i", &index);
+        const std::vector<int> lines = SelectedLines(NodeOf(m), rows);
+        return sd_bus_reply_method_return(m, "b", int(std::binary_search(lines.begin(), lines.end(), int(index))));
+    }
+    static int IsRowSelected(sd_bus_message* m, void*, sd_bus_error*) { return IsLineSelected(m, true); }
+    static int IsColumnSelected(sd_bus_message* m, void*, sd_bus_error*) { return IsLineSelected(m, false); }
     static int IsCellSelected(sd_bus_message* m, void*, sd_bus_error*)
     {
         int32_t row = 0, col = 0;
@@ -938,8 +987,8 @@ const sd_bus_vtable kTable[] = {
     SD_BUS_PROPERTY("NColumns", "i", H::GetNColumns, 0, 0),
     SD_BUS_PROPERTY("Caption", "(so)", H::GetNoObject, 0, 0),
     SD_BUS_PROPERTY("Summary", "(so)", H::GetNoObject, 0, 0),
-    SD_BUS_PROPERTY("NSelectedRows", "i", H::GetZero, 0, 0),
-    SD_BUS_PROPERTY("NSelectedColumns", "i", H::GetZero, 0, 0),
+    SD_BUS_PROPERTY("NSelectedRows", "i", H::GetNSelectedRows, 0, 0),
+    SD_BUS_PROPERTY("NSelectedColumns", "i", H::GetNSelectedColumns, 0, 0),
     SD_BUS_METHOD("GetAccessibleAt", "ii", "(so)", H::GetAccessibleAt, 0),
     SD_BUS_METHOD("GetIndexAt", "ii", "i", H::GetIndexAt, 0),
     SD_BUS_METHOD("GetRowAtIndex", "i", "i", H::GetRowAtIndex, 0),
@@ -950,10 +999,10 @@ const sd_bus_vtable kTable[] = {
     SD_BUS_METHOD("GetColumnExtentAt", "ii", "i", H::GetExtentOne, 0),
     SD_BUS_METHOD("GetRowHeader", "i", "(so)", H::GetRowHeader, 0),
     SD_BUS_METHOD("GetColumnHeader", "i", "(so)", H::GetColumnHeader, 0),
-    SD_BUS_METHOD("GetSelectedRows", "", "ai", H::GetNoIndices, 0),
-    SD_BUS_METHOD("GetSelectedColumns", "", "ai", H::GetNoIndices, 0),
-    SD_BUS_METHOD("IsRowSelected", "i", "b", H::Refuse, 0),
-    SD_BUS_METHOD("IsColumnSelected", "i", "b", H::Refuse, 0),
+    SD_BUS_METHOD("GetSelectedRows", "", "ai", H::GetSelectedRows, 0),
+    SD_BUS_METHOD("GetSelectedColumns", "", "ai", H::GetSelectedColumns, 0),
+    SD_BUS_METHOD("IsRowSelected", "i", "b", H::IsRowSelected, 0),
+    SD_BUS_METHOD("IsColumnSelected", "i", "b", H::IsColumnSelected, 0),
     SD_BUS_METHOD("IsSelected", "ii", "b", H::IsCellSelected, 0),
     SD_BUS_METHOD("AddRowSelection", "i", "b", H::Refuse, 0),
     SD_BUS_METHOD("AddColumnSelection", "i", "b", H::Refuse, 0),

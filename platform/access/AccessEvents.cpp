@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "../automation/Automation.h"
 #include "../win/WinApi.h"
+#include "AccessMenus.h"
 
 namespace platform::access {
 
@@ -16,9 +16,12 @@ AccessEvent Make(Type type, Node source, Node other = {}, std::string name = {},
     return {type, source, other, std::move(name), detail, std::move(text)};
 }
 
-// The node that has the focus: the focus cell when the focus window is a table.
+// The node that has the focus: the item the person is on while a menu is open, the focus cell
+// when the focus window is a table.
 Node FocusNode()
 {
+    if (const std::optional<Node> item = menus::HighlightedItem())
+        return *item;
     const HWND focus = GetFocus();
     if (!focus)
         return Node::Application();
@@ -28,10 +31,14 @@ Node FocusNode()
     return Node::Of(focus);
 }
 
-std::vector<HWND> MadeOrder(std::vector<HWND> windows)
+// The document window that is active inside a top-level window: the topmost child of its MDI
+// client area.
+HWND ActiveDocument(HWND topLevel)
 {
-    std::sort(windows.begin(), windows.end(), [](HWND a, HWND b) { return uintptr_t(a) < uintptr_t(b); });
-    return windows;
+    for (HWND child = topLevel ? GetWindow(topLevel, GW_CHILD) : nullptr; child; child = GetWindow(child, GW_HWNDNEXT))
+        if (const HWND first = GetWindow(child, GW_CHILD); first && GetWindowLongPtr(first, GWL_EXSTYLE) & WS_EX_MDICHILD)
+            return IsWindowVisible(first) ? first : nullptr;
+    return nullptr;
 }
 
 } // namespace
@@ -66,7 +73,7 @@ std::vector<AccessEvent> EventTracker::CatchUp()
     m_started = true;
 
     // Windows made and destroyed, in the application's child order.
-    const std::vector<HWND> windows = MadeOrder(Automation::TopLevelWindows());
+    const std::vector<HWND> windows = TopLevelWindows();
     for (std::size_t i = 0; i < m_topLevels.size(); ++i)
         if (std::find(windows.begin(), windows.end(), m_topLevels[i]) == windows.end() && !first) {
             const Node gone = Node::Of(m_topLevels[i]);
@@ -102,15 +109,35 @@ std::vector<AccessEvent> EventTracker::CatchUp()
     }
     m_active = active;
 
+    // The active document window inside the active frame, as the person moves between them.
+    const HWND document = ActiveDocument(active);
+    if (document != m_document && !first) {
+        if (m_document && IsWindow(m_document)) {
+            events.push_back(Make(Type::StateChanged, Node::Of(m_document), {}, "active", 0));
+            events.push_back(Make(Type::WindowDeactivated, Node::Of(m_document)));
+        }
+        if (document) {
+            events.push_back(Make(Type::StateChanged, Node::Of(document), {}, "active", 1));
+            events.push_back(Make(Type::WindowActivated, Node::Of(document)));
+        }
+    }
+    m_document = document;
+
     // The focus: a control, or a cell of a table.
     const Node focus = FocusNode();
     if (!(focus == m_focus) && !first) {
         const bool sameTable = focus.kind == Node::Kind::Cell && m_focus.kind == Node::Kind::Cell && focus.window == m_focus.window;
-        if (m_focus.kind != Node::Kind::Application && Exists(m_focus))
+        // A menu item the person is on is selected, as well as focused, while they are on it.
+        if (m_focus.kind != Node::Kind::Application && Exists(m_focus)) {
+            if (m_focus.kind == Node::Kind::MenuItem)
+                events.push_back(Make(Type::StateChanged, m_focus, {}, "selected", 0));
             events.push_back(Make(Type::StateChanged, m_focus, {}, "focused", 0));
+        }
         if (sameTable)
             events.push_back(Make(Type::ActiveDescendantChanged, Node::Of(focus.window), focus));
         if (focus.kind != Node::Kind::Application) {
+            if (focus.kind == Node::Kind::MenuItem)
+                events.push_back(Make(Type::StateChanged, focus, {}, "selected", 1));
             events.push_back(Make(Type::StateChanged, focus, {}, "focused", 1));
             events.push_back(Make(Type::Focus, focus));
         }

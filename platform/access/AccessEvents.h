@@ -1,5 +1,6 @@
-// What assistive technology is told as the windows change: the focus moving (to a control, or
-// from cell to cell of a table), windows made, destroyed, activated and renamed, text typed and
+// What assistive technology is told as the windows change: the focus moving (to a control, from
+// cell to cell of a table, from item to item of an open menu), windows made, destroyed, activated
+// and renamed (document windows too, as the active one changes), text typed and
 // the caret moved in an edit field, a selection changed, a shown cell's text changed. The tracker
 // compares the windows with what it saw the last time it looked, so the window system tells it
 // nothing and pays nothing while no assistive technology listens; the bridge looks before the
@@ -66,6 +67,7 @@ private:
     std::vector<HWND> m_topLevels;
     std::map<HWND, std::string> m_names;
     HWND m_active = nullptr;
+    HWND m_document = nullptr;
     Node m_focus;
     HWND m_textWindow = nullptr;
     TextState m_text;

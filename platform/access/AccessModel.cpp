@@ -4,6 +4,7 @@
 #include "AccessModel.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -13,8 +14,10 @@
 #include "../framework/ControlConstants.h"
 #include "../framework/ControlTypes.h"
 #include "../framework/MessageBoxWindow.h"
+#include "../win/MenuLayout.h"
 #include "../win/WinApi.h"
 #include "../win/Wnd.h"
+#include "AccessMenus.h"
 
 namespace platform::access {
 
@@ -90,14 +93,6 @@ Kind KindOf(HWND hwnd)
 
 bool IsTopLevel(HWND hwnd) { return !(StyleOf(hwnd) & WS_CHILD); }
 
-// The visible top-level windows in the order they were made, which does not change as they are
-// raised, so that a client's indices stay valid.
-std::vector<HWND> TopLevels()
-{
-    std::vector<HWND> windows = Automation::TopLevelWindows();
-    std::sort(windows.begin(), windows.end(), [](HWND a, HWND b) { return uintptr_t(a) < uintptr_t(b); });
-    return windows;
-}
 
 // The child windows that are accessible objects of their own: the visible ones, but not a
 // table's in-place editor, which lies in its cell.
@@ -210,11 +205,30 @@ std::optional<Node> CellAtIndex(HWND hwnd, const AccessibleTable& table, int ind
 
 // Tree.
 
+// The visible top-level windows in the order they were made, which does not change as they are
+// raised, so that a client's indices stay valid. The popups of a bar's menus and of submenus are
+// left out: their items are read under the items that opened them.
+std::vector<HWND> TopLevelWindows()
+{
+    std::vector<HWND> windows = Automation::TopLevelWindows();
+    std::erase_if(windows, [](HWND hwnd) { return menus::IsMenuWindow(hwnd) && !menus::IsPopupMenuRoot(hwnd); });
+    std::sort(windows.begin(), windows.end(), [](HWND a, HWND b) { return uintptr_t(a) < uintptr_t(b); });
+    return windows;
+}
+
+namespace {
+
+bool IsMenuNode(const Node& node) { return node.kind == Node::Kind::MenuBar || node.kind == Node::Kind::MenuItem; }
+
+} // namespace
+
 bool Exists(const Node& node)
 {
     switch (node.kind) {
     case Node::Kind::Application: return true;
     case Node::Kind::Window: return IsWindow(node.window);
+    case Node::Kind::MenuBar:
+    case Node::Kind::MenuItem: return menus::Exists(node);
     case Node::Kind::Text: return MessageBoxOf(node.window) != nullptr;
     case Node::Kind::Item: {
         const Kind kind = KindOf(node.window);
@@ -237,8 +251,10 @@ bool Exists(const Node& node)
 int ChildCount(const Node& node)
 {
     switch (node.kind) {
-    case Node::Kind::Application: return int(TopLevels().size());
+    case Node::Kind::Application: return int(TopLevelWindows().size());
     case Node::Kind::Text: return 0;
+    case Node::Kind::MenuBar:
+    case Node::Kind::MenuItem: return menus::ChildCount(node);
     case Node::Kind::Item:
         return KindOf(node.window) == Kind::Tree ? int(TreeChildren(node.window, TreeItemOf(node)).size()) : 0;
     case Node::Kind::Cell: {
@@ -250,8 +266,10 @@ int ChildCount(const Node& node)
     }
     if (!IsWindow(node.window))
         return 0;
+    if (menus::IsPopupMenuRoot(node.window))
+        return menus::ChildCount(node);
     const Kind kind = KindOf(node.window);
-    int count = int(ChildWindows(node.window).size());
+    int count = int(ChildWindows(node.window).size()) + (menus::HasBar(node.window) ? 1 : 0);
     if (kind == Kind::MessageBox)
         ++count;
     else if (kind == Kind::Table) {
@@ -271,10 +289,12 @@ std::optional<Node> ChildAt(const Node& node, int index)
         return std::nullopt;
     switch (node.kind) {
     case Node::Kind::Application: {
-        const std::vector<HWND> windows = TopLevels();
+        const std::vector<HWND> windows = TopLevelWindows();
         return std::size_t(index) < windows.size() ? std::optional(Node::Of(windows[std::size_t(index)])) : std::nullopt;
     }
     case Node::Kind::Text: return std::nullopt;
+    case Node::Kind::MenuBar:
+    case Node::Kind::MenuItem: return menus::ChildAt(node, index);
     case Node::Kind::Item: {
         if (KindOf(node.window) != Kind::Tree)
             return std::nullopt;
@@ -295,6 +315,11 @@ std::optional<Node> ChildAt(const Node& node, int index)
     }
     if (!IsWindow(node.window))
         return std::nullopt;
+    if (menus::IsPopupMenuRoot(node.window))
+        return menus::ChildAt(node, index);
+    // A window's menu bar comes first.
+    if (menus::HasBar(node.window) && index-- == 0)
+        return Node::MenuBarOf(node.window, GetMenu(node.window));
     const std::vector<HWND> windows = ChildWindows(node.window);
     const Kind kind = KindOf(node.window);
     // A message box's text comes first, as it is read before its buttons.
@@ -335,6 +360,8 @@ Node ParentOf(const Node& node)
     case Node::Kind::Application: return node;
     case Node::Kind::Text:
     case Node::Kind::Cell: return Node::Of(node.window);
+    case Node::Kind::MenuBar:
+    case Node::Kind::MenuItem: return menus::ParentOf(node);
     case Node::Kind::Item:
         if (KindOf(node.window) == Kind::Tree)
             if (HTREEITEM parent = TreeNext(node.window, TVGN_PARENT, TreeItemOf(node)))
@@ -356,6 +383,10 @@ int IndexInParent(const Node& node)
     const Node parent = ParentOf(node);
     if (node.kind == Node::Kind::Application)
         return -1;
+    if (node.kind == Node::Kind::MenuBar)
+        return 0;
+    if (node.kind == Node::Kind::MenuItem)
+        return node.col;
     if (node.kind == Node::Kind::Cell) {
         const AccessibleTable* table = AccessibleTableOf(node.window);
         const int64_t index = int64_t(ChildWindows(node.window).size()) + int64_t(node.Row()) * table->ColumnCount() + node.col;
@@ -387,6 +418,8 @@ Role RoleOf(const Node& node)
     switch (node.kind) {
     case Node::Kind::Application: return Role::Application;
     case Node::Kind::Text: return Role::Label;
+    case Node::Kind::MenuBar:
+    case Node::Kind::MenuItem: return menus::RoleOf(node);
     case Node::Kind::Item: return KindOf(node.window) == Kind::Tree ? Role::TreeItem : Role::ListItem;
     case Node::Kind::Cell: {
         const AccessibleTable* table = AccessibleTableOf(node.window);
@@ -398,6 +431,8 @@ Role RoleOf(const Node& node)
     }
     case Node::Kind::Window: break;
     }
+    if (menus::IsPopupMenuRoot(node.window))
+        return menus::RoleOf(node);
     switch (KindOf(node.window)) {
     case Kind::Dialog: return IsTopLevel(node.window) ? Role::Dialog : Role::Panel;
     case Kind::MessageBox: return Role::Alert;
@@ -424,6 +459,8 @@ std::string NameOf(const Node& node)
     switch (node.kind) {
     case Node::Kind::Application: return "refhost";
     case Node::Kind::Text: return TextOf(node);
+    case Node::Kind::MenuBar:
+    case Node::Kind::MenuItem: return menus::NameOf(node);
     case Node::Kind::Item: {
         const Kind kind = KindOf(node.window);
         std::string text;
@@ -466,12 +503,16 @@ StateSet StatesOf(const Node& node)
         return states;
     if (!Exists(node))
         return states;
+    if (IsMenuNode(node))
+        return menus::StatesOf(node, IsWindowEnabled(TopLevelOf(node)));
     const HWND hwnd = node.window;
     const bool enabled = IsWindowEnabled(hwnd) && IsWindowEnabled(TopLevelOf(node));
     const bool shown = IsWindowVisible(hwnd);
     states.Add(State::Enabled, enabled).Add(State::Sensitive, enabled).Add(State::Visible, shown);
     switch (node.kind) {
     case Node::Kind::Text: return states.Add(State::Showing, shown).Add(State::MultiLine);
+    case Node::Kind::MenuBar:
+    case Node::Kind::MenuItem: return states;
     case Node::Kind::Item: {
         const Kind kind = KindOf(hwnd);
         states.Add(State::Selectable).Add(State::Showing, shown);
@@ -553,6 +594,8 @@ CRect ExtentsOf(const Node& node)
 {
     if (node.kind == Node::Kind::Application || !IsWindow(node.window))
         return CRect();
+    if (IsMenuNode(node))
+        return menus::ExtentsOf(node);
     CRect window;
     GetWindowRect(node.window, &window);
     switch (node.kind) {
@@ -582,6 +625,7 @@ CRect ExtentsOf(const Node& node)
 std::optional<Node> NodeAt(const Node& node, CPoint screen)
 {
     if (node.kind == Node::Kind::Application) {
+        // In z-order, the top first: an open menu's popups lie over every window.
         const std::vector<HWND> windows = Automation::TopLevelWindows();
         for (auto it = windows.rbegin(); it != windows.rend(); ++it)
             if (ExtentsOf(Node::Of(*it)).PtInRect(screen))
@@ -592,6 +636,8 @@ std::optional<Node> NodeAt(const Node& node, CPoint screen)
         return std::nullopt;
     if (node.kind != Node::Kind::Window)
         return node;
+    if (auto item = menus::ItemAt(node.window, screen))
+        return item;
     for (const HWND child : ChildWindows(node.window))
         if (ExtentsOf(Node::Of(child)).PtInRect(screen))
             return NodeAt(Node::Of(child), screen);
@@ -820,12 +866,17 @@ int SelectedChildCount(const Node& node)
 
 std::vector<ActionInfo> ActionsOf(const Node& node)
 {
+    if (IsMenuNode(node))
+        return menus::ActionsOf(node);
     if (node.kind != Node::Kind::Window)
         return {};
+    // A control's underlined letter works it with Alt.
+    const char mnemonic = MnemonicOf(WindowText(node.window));
+    const std::string keys = mnemonic ? std::string("<Alt>") + char(std::tolower(static_cast<unsigned char>(mnemonic))) : std::string();
     switch (KindOf(node.window)) {
-    case Kind::Button: return {{"click", "Presses the button"}};
-    case Kind::CheckBox: return {{"toggle", "Ticks or clears the check box"}};
-    case Kind::Radio: return {{"click", "Picks the option"}};
+    case Kind::Button: return {{"click", "Presses the button", keys}};
+    case Kind::CheckBox: return {{"toggle", "Ticks or clears the check box", keys}};
+    case Kind::Radio: return {{"click", "Picks the option", keys}};
     default: return {};
     }
 }
@@ -834,6 +885,8 @@ bool DoAction(const Node& node, int index)
 {
     if (index < 0 || std::size_t(index) >= ActionsOf(node).size())
         return false;
+    if (IsMenuNode(node))
+        return menus::DoAction(node);
     // A posted click runs in whichever loop takes the window's messages next, a dialog's or a
     // message box's included, after the request has been answered.
     return PostMessage(node.window, BM_CLICK, 0, 0) != FALSE;
@@ -885,14 +938,3 @@ bool SetText(const Node& node, const std::string& utf8)
 }
 
 } // namespace platform::access
-
-namespace platform {
-
-AccessibleTable* AccessibleTableOf(HWND hwnd)
-{
-    if (!hwnd || !IsWindow(hwnd))
-        return nullptr;
-    return reinterpret_cast<AccessibleTable*>(SendMessage(hwnd, WM_GETOBJECT, 0, kTableObjectId));
-}
-
-} // namespace platform

@@ -19,24 +19,33 @@
 #include "../core/Geometry.h"
 #include "../win/WinTypes.h"
 #include "AccessRoles.h"
-#include "AccessibleTable.h"
+#include "../win/AccessibleTable.h"
 
 namespace platform::access {
 
 // Nodes.
 struct Node {
-    enum class Kind : uint8_t { Application, Window, Item, Cell, Text };
+    enum class Kind : uint8_t { Application, Window, Item, Cell, Text, MenuBar, MenuItem };
     Kind kind = Kind::Application;
+    // MenuBar: the window whose bar it is. MenuItem: the window its menus descend from, or the
+    // open popup menu's window.
     HWND window = nullptr;
     // Item: the index in a list or combo box, or the tree item's handle. Cell: the row.
+    // MenuBar, MenuItem: the menu's handle.
     int64_t item = -1;
-    int col = -1;  // Cell: the column
+    int col = -1;  // Cell: the column. MenuItem: the position in its menu.
 
     static Node Application() { return {}; }
     static Node Of(HWND hwnd) { return {Kind::Window, hwnd, -1, -1}; }
     static Node ItemOf(HWND hwnd, int64_t item) { return {Kind::Item, hwnd, item, -1}; }
     static Node CellOf(HWND hwnd, int row, int col) { return {Kind::Cell, hwnd, row, col}; }
     static Node TextOf(HWND hwnd) { return {Kind::Text, hwnd, -1, -1}; }
+    static Node MenuBarOf(HWND hwnd, HMENU bar) { return {Kind::MenuBar, hwnd, int64_t(reinterpret_cast<intptr_t>(bar)), -1}; }
+    static Node MenuItemOf(HWND root, HMENU menu, int position)
+    {
+        return {Kind::MenuItem, root, int64_t(reinterpret_cast<intptr_t>(menu)), position};
+    }
+    HMENU Menu() const { return reinterpret_cast<HMENU>(intptr_t(item)); }
     int Row() const { return int(item); }
     bool operator==(const Node&) const = default;
 };
@@ -45,8 +54,11 @@ struct Node {
 PLATFORM_API bool Exists(const Node& node);
 
 // Tree. The application's children are the visible top-level windows, in the order they were
-// made; a window's children are its visible child windows in z-order, then its parts (items,
-// cells, a message box's text). A table's in-place editor is the child of the cell it edits.
+// made (an open popup menu's first window among them; its submenus' windows are not); a
+// window's children are its menu bar, its visible child windows in z-order, then its parts
+// (items, cells, a message box's text). A table's in-place editor is the child of the cell it
+// edits.
+PLATFORM_API std::vector<HWND> TopLevelWindows();
 PLATFORM_API int ChildCount(const Node& node);
 PLATFORM_API std::optional<Node> ChildAt(const Node& node, int index);
 PLATFORM_API std::vector<Node> Children(const Node& node);
@@ -102,6 +114,8 @@ PLATFORM_API int SelectedChildCount(const Node& node);
 struct ActionInfo {
     std::string name;
     std::string description;
+    // The keys that do it, as the bus writes them: "mnemonic;;shortcut" ("x;;<Control>o").
+    std::string keys;
 };
 PLATFORM_API std::vector<ActionInfo> ActionsOf(const Node& node);
 PLATFORM_API bool DoAction(const Node& node, int index);

@@ -8,6 +8,7 @@ const char* RoleName(Role role)
     case Role::Invalid: return "invalid";
     case Role::Alert: return "alert";
     case Role::CheckBox: return "check box";
+    case Role::CheckMenuItem: return "check menu item";
     case Role::ComboBox: return "combo box";
     case Role::Dialog: return "dialog";
     case Role::Filler: return "filler";
@@ -23,6 +24,7 @@ const char* RoleName(Role role)
     case Role::PushButton: return "push button";
     case Role::RadioButton: return "radio button";
     case Role::ScrollBar: return "scroll bar";
+    case Role::Separator: return "separator";
     case Role::SpinButton: return "spin button";
     case Role::Table: return "table";
     case Role::TableCell: return "table cell";

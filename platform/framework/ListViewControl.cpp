@@ -86,6 +86,7 @@ LRESULT ListViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         UpdateScrollBars();
         return Default(message, wParam, lParam);
     case WM_PAINT: Paint(); return 0;
+    case WM_GETOBJECT: return lParam == kTableObjectId ? AccessObject() : 0;
     case WM_ERASEBKGND: return 1;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_ENABLE: Redraw(); return 0;

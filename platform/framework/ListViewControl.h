@@ -7,10 +7,14 @@
 // LVN_COLUMNCLICK. A right click selects the row under it (when it is not selected already) and
 // then follows the window system's way to the context menu, as Shift+F10 and the menu key do.
 // A column is made wider or narrower by dragging the divider at its right in the header.
+// Assistive technology reads the list as a table whose first row is the header.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "../win/AccessibleTable.h"
 
 #include "ControlState.h"
 #include "ControlTypes.h"
@@ -86,6 +90,10 @@ private:
     void EnsureVisible(int row);
     void UpdateScrollBars();
 
+    // What assistive technology reads (ListViewAccess.cpp): made when it first asks.
+    class AccessTable;
+    LRESULT AccessObject();
+
     void Paint();
     void PaintHeader(CDC& dc, const CRect& client) const;
     void PaintRow(CDC& dc, int row, const CRect& band) const;
@@ -100,6 +108,7 @@ private:
     int m_sizing = -1;       // the column whose divider is being dragged
     int m_sizingFrom = 0;    // the x of that column's left edge
     BOOL m_scrollable = FALSE;
+    std::unique_ptr<AccessibleTable> m_access;
 };
 
 } // namespace platform

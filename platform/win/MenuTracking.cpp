@@ -122,6 +122,7 @@ public:
 
     BOOL HandleMessage(MSG& msg);
     std::optional<std::string> PickByLabel(const std::string& label);
+    BOOL PickAt(HMENU menu, int index);
 
 private:
     void Open(HMENU menu, const CRect& anchor, PopupAnchor how, int barIndex, BOOL selectFirst);
@@ -514,6 +515,31 @@ std::optional<std::string> Tracker::PickByLabel(const std::string& label)
     return "the open menu has no item '" + label + "'";
 }
 
+BOOL Tracker::PickAt(HMENU menu, int index)
+{
+    if (menu && menu == m_bar) {
+        const MenuData* bar = FindMenu(m_bar);
+        if (!bar || index < 0 || index >= int(bar->items.size()) || !bar->items[std::size_t(index)].IsEnabled())
+            return FALSE;
+        if (bar->items[std::size_t(index)].submenu)
+            SelectBarItem(index, TRUE, TRUE);
+        else
+            Choose(bar->items[std::size_t(index)].id);
+        return TRUE;
+    }
+    for (std::size_t level = 0; level < m_levels.size(); ++level) {
+        if (m_levels[level].menu != menu)
+            continue;
+        const MenuData* data = FindMenu(menu);
+        if (!data || index < 0 || index >= int(data->items.size()) || data->items[std::size_t(index)].IsSeparator() ||
+            !data->items[std::size_t(index)].IsEnabled())
+            return FALSE;
+        Pick(level, index, TRUE);
+        return TRUE;
+    }
+    return FALSE;
+}
+
 // Runs a tracker until it ends; the chosen command, or 0.
 UINT RunTracker(Tracker& tracker, const std::string& name, const std::function<void()>& open)
 {
@@ -739,6 +765,50 @@ void CloseOpenMenu()
     if (g_tracker)
         g_tracker->End();
 }
+
+std::optional<OpenMenuState> CurrentOpenMenu()
+{
+    if (!g_tracker)
+        return std::nullopt;
+    OpenMenuState state;
+    state.owner = g_tracker->Owner();
+    state.bar = g_tracker->Bar();
+    state.barSelected = g_tracker->BarSelected();
+    for (const Level& level : g_tracker->Levels())
+        state.popups.push_back({level.menu, level.window, level.selected});
+    return state;
+}
+
+std::optional<CRect> MenuBarItemOnScreen(HWND hwnd, int index)
+{
+    const WindowRecord* record = FindWindowRecord(hwnd);
+    if (!record || !IsWindowVisible(hwnd))
+        return std::nullopt;
+    const std::vector<CRect> items = MenuBarItemRects(*record);
+    if (index < 0 || index >= int(items.size()))
+        return std::nullopt;
+    CRect rect = items[std::size_t(index)];
+    rect.OffsetRect(WindowOriginOnScreen(*record));
+    return rect;
+}
+
+std::optional<CRect> OpenMenuItemOnScreen(HMENU menu, int index)
+{
+    if (!g_tracker)
+        return std::nullopt;
+    for (const Level& level : g_tracker->Levels()) {
+        if (level.menu != menu || index < 0 || index >= int(level.layout.items.size()))
+            continue;
+        CRect window;
+        GetWindowRect(level.window, &window);
+        CRect rect = level.layout.items[std::size_t(index)];
+        rect.OffsetRect(window.TopLeft());
+        return rect;
+    }
+    return std::nullopt;
+}
+
+BOOL PickOpenMenuItemAt(HMENU menu, int index) { return g_tracker && g_tracker->PickAt(menu, index); }
 
 std::optional<CPoint> MenuBarItemPoint(HWND hwnd, const std::string& label)
 {

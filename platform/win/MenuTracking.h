@@ -52,6 +52,27 @@ struct MenuObserver {
     std::function<void(const std::string&)> missed;        // a scripted pick found no item
 };
 PLATFORM_API void SetMenuObserver(MenuObserver observer);
+// For assistive technology: the menu open now as the person sees it, where its items lie, and
+// picking one of them as Enter on it would.
+struct OpenMenuState {
+    HWND owner = nullptr;
+    HMENU bar = nullptr;  // the owner's menu bar when the bar is in use; null for a popup menu
+    int barSelected = -1;
+    struct Popup {
+        HMENU menu = nullptr;
+        HWND window = nullptr;
+        int selected = -1;
+    };
+    std::vector<Popup> popups;  // the outermost first
+};
+PLATFORM_API std::optional<OpenMenuState> CurrentOpenMenu();
+// On the screen, or nullopt when the item is not shown: an item of a window's menu bar, an item
+// of an open popup.
+PLATFORM_API std::optional<CRect> MenuBarItemOnScreen(HWND hwnd, int index);
+PLATFORM_API std::optional<CRect> OpenMenuItemOnScreen(HMENU menu, int index);
+// An item of the open bar or of an open popup, as Enter on it: a submenu opens, an enabled
+// command is chosen. FALSE when that menu is not open or the item is a separator or disabled.
+PLATFORM_API BOOL PickOpenMenuItemAt(HMENU menu, int index);
 // The items of a menu described one a line, for listings: "Open game data...  Ctrl+O",
 // "(disabled)", "(checked)", "> " before a submenu's items, "----" for a separator.
 PLATFORM_API std::vector<std::string> DescribeMenu(HMENU menu, int depth = 0);

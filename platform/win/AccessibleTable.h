@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "../win/WinTypes.h"
+#include "WinTypes.h"
 
 namespace platform {
 
@@ -52,6 +52,11 @@ public:
     virtual int SelectedCount() const = 0;
     // The selected cells in row order, at most `limit` of them.
     virtual std::vector<TableCellPlace> SelectedCells(std::size_t limit) const = 0;
+    // The rows (columns) whose every scrolling cell is selected, in order, at most `limit` of
+    // them. By default found from the selected cells; a table that selects whole rows says so
+    // faster.
+    virtual std::vector<int> SelectedRows(std::size_t limit) const;
+    virtual std::vector<int> SelectedColumns(std::size_t limit) const;
     // The window that edits a cell in place while an edit runs, and the cell it edits.
     virtual HWND Editor(TableCellPlace* cell) const = 0;
 };
