@@ -11,6 +11,8 @@
 #include "host/Host.h"
 #include "host/HostViews.h"
 #include "host/Session.h"
+#include "platform/access/AccessEvents.h"
+#include "platform/access/AccessModel.h"
 #include "platform/automation/Automation.h"
 #include "platform/framework/ListCtrl.h"
 #include "platform/framework/MDIChildWnd.h"
@@ -267,6 +269,63 @@ TEST_F(HostViewsTest, AContextMenuItemCallsThePluginAsTheCommandDoes)
     EXPECT_NE(fromPrompt.find("trace:   answer: Count=1 1=Vex LastError="), std::string::npos);
     EXPECT_EQ(menus, (std::vector<std::string>{"menu:", "  Allyledger >"}));
     EXPECT_EQ(Shown("Races")[3], (std::vector<std::string>{"Vex", "Pact(25)"}));
+}
+
+// A screen reader reads the race table as the person sees it: the header's texts as column
+// headers, every row with the plug-ins' column, the rows selected and the focus row; it reads
+// the menu bar and works it, and hears the document windows take turns being active.
+TEST_F(HostViewsTest, AScreenReaderReadsTheRaceTableAndWorksTheMenuBar)
+{
+    using namespace platform::access;
+    Run("view races\nselect-races Vex\nqueue set-text 8004 25\nqueue click 1\ncommand 51467 \"Sign treaty\"");
+    ClickRow("Races", 1);
+    ClickRow("Races", 3, MK_CONTROL);
+    const HWND hwnd = List("Races").GetSafeHwnd();
+    const Node table = Node::Of(hwnd);
+    EXPECT_EQ(RoleOf(table), Role::Table);
+    const platform::AccessibleTable* cells = TableOfNode(table);
+    ASSERT_TRUE(cells);
+    ASSERT_EQ(cells->HeaderRowCount(), 1);
+    const Lines drawn = Shown("Races");
+    ASSERT_EQ(int(drawn.size()), cells->RowCount());
+    for (int row = 0; row < cells->RowCount(); ++row) {
+        std::vector<std::string> read;
+        for (int col = 0; col < cells->ColumnCount(); ++col)
+            read.push_back(NameOf(Node::CellOf(hwnd, row, col)));
+        // What is drawn leaves the empty cells at a row's end out.
+        while (!read.empty() && read.back().empty())
+            read.pop_back();
+        EXPECT_EQ(read, drawn[std::size_t(row)]) << "row " << row;
+    }
+    EXPECT_EQ(RoleOf(Node::CellOf(hwnd, 0, 1)), Role::ColumnHeader);
+    EXPECT_EQ(NameOf(*TableCellNode(hwnd, 2, 1)), "Pact(25)") << testing::PrintToString(drawn);
+    EXPECT_EQ(cells->SelectedRows(16), (std::vector<int>{2, 4}));
+    EXPECT_EQ(cells->FocusCell(), (platform::TableCellPlace{4, 0}));
+    const CRect oomi = ExtentsOf(Node::CellOf(hwnd, 4, 0));
+    EXPECT_EQ(NodeAt(Node::Application(), oomi.CenterPoint()), Node::CellOf(hwnd, 4, 0));
+
+    // The menu bar, and View > Planets worked through it.
+    const Node bar = *ChildAt(Node::Of(m_host->MainFrame()->GetSafeHwnd()), 0);
+    ASSERT_EQ(RoleOf(bar), Role::MenuBar);
+    std::vector<std::string> titles;
+    for (const Node& menu : Children(bar))
+        titles.push_back(NameOf(menu));
+    EXPECT_EQ(titles, (std::vector<std::string>{"File", "View", "Plug-ins", "Help"}));
+    const Node view = Children(bar)[1];
+    const std::vector<Node> views = Children(view);
+    const auto planets = std::find_if(views.begin(), views.end(), [](const Node& n) { return NameOf(n) == "Planets"; });
+    ASSERT_NE(planets, views.end());
+    EventTracker tracker;
+    tracker.CatchUp();
+    EXPECT_TRUE(DoAction(*planets, 0));
+    Automation::Instance().RunUntilIdle();
+    m_host->Idle();
+    List("Planets");
+    std::vector<std::string> told;
+    for (const AccessEvent& event : tracker.CatchUp())
+        told.push_back(Describe(event));
+    for (const char* line : {"window-deactivate frame 'Races'", "window-activate frame 'Planets'"})
+        EXPECT_NE(std::find(told.begin(), told.end(), line), told.end()) << line << '\n' << testing::PrintToString(told);
 }
 
 } // namespace
