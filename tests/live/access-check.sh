@@ -12,7 +12,11 @@
 #     extents are where the cell is drawn;
 #   - a Down key typed to the grid is told as an event that names the new focus cell;
 #   - the Sign treaty dialog is a modal dialog whose fields are named by their labels; text
-#     typed into a field is read back, and its Cancel button's click action closes it.
+#     typed into a field is read back, and its Cancel button's click action closes it;
+#   - the menu bar's menus and items are read with their keys; Alt+V and Down are told as the
+#     focus moving to the item the keys reach; View > Races picked through its action opens the
+#     race table, told as the active document window, read as race-table prints it;
+#   - File > Settings... picked the same way shows the settings' tree with its pages.
 if [[ -z ${ACCESS_CHECK_BUS:-} ]]; then
   bash "$(dirname "$0")/../../scripts/deps.sh" dbus at-spi2-core python3-gi gir1.2-atspi-2.0 >/dev/null
   runtime=$(mktemp -d)
@@ -159,6 +163,51 @@ echo "live check: typed text is read back through the Text interface: $typed"
 wait_for 10 grep -q "^\(refhost> \)*host: dialog 'Sign treaty': ended with IDCANCEL" "$work/out" ||
   fail "the Cancel button's click action did not close the dialog"
 echo "live check: the Cancel button's click action closed the dialog"
+
+# The menu bar, and the items that keys reach told as the focus.
+client menus >"$work/menus" || fail "no menu bar on the bus: $(cat "$work/client.log")"
+for menu in "menu 'File': menu item 'Open game data...' keys o;;<Control>o, menu item 'Settings...' keys s;;, separator '', menu item 'Exit' keys x;;" \
+  "menu 'View': menu item 'Races' keys r;;, menu item 'Planets' keys p;;, menu item 'From/To list' keys f;;" \
+  "menu 'Plug-ins': menu item 'Pact warnings' keys ;;, menu item 'Growthmark' keys ;;"; do
+  grep -qxF "$menu" "$work/menus" || fail "the menu bar reads $(cat "$work/menus"), without $menu"
+done
+echo "live check: the menu bar's menus and items are read with their keys"
+client listen 30 >"$work/menu-events" &
+listener=$!
+wait_for 10 grep -q "^listening" "$work/menu-events" || fail "the listener did not start"
+xdotool key alt+v
+wait_for 10 grep -qF "event object:state-changed:focused menu item 'Races'" "$work/menu-events" ||
+  fail "Alt+V was not told as the focus on View > Races: $(cat "$work/menu-events")"
+xdotool key Down
+wait_for 10 grep -qF "event object:state-changed:focused menu item 'Planets'" "$work/menu-events" ||
+  fail "Down was not told as the focus on View > Planets: $(cat "$work/menu-events")"
+xdotool key Escape Escape
+echo "live check: Alt+V, then Down, were told as the focus on 'Races', then 'Planets'"
+
+# View > Races through its action: the race table opens, is told active, and reads as printed.
+[[ $(client pick View Races) == "pick click True" ]] || fail "View > Races has no click action"
+wait_for 10 grep -qF "event window:activate frame 'Races'" "$work/menu-events" ||
+  fail "the Races window was not told as activated: $(cat "$work/menu-events")"
+kill "$listener" 2>/dev/null || true
+wait "$listener" 2>/dev/null || true
+run "race-table"
+between $((marks - 1)) "$marks" | sed -n '/^race table of /,$p' | sed '1d; s/^ *//; s/ *| */|/g; s/|*$//' >"$work/shown-races"
+client view Races >"$work/bus-races" || fail "no race table on the bus: $(cat "$work/client.log")"
+[[ $(sed -n 's/^header //p' "$work/bus-races") == "$(sed -n 1p "$work/shown-races")" ]] ||
+  fail "the race table's header reads $(grep header "$work/bus-races"), race-table prints $(sed -n 1p "$work/shown-races")"
+sed -n 's/^row [0-9]* //p' "$work/bus-races" | diff - <(sed 1d "$work/shown-races") >"$work/races-diff" ||
+  fail "the race table's rows read otherwise than race-table prints them: $(cat "$work/races-diff")"
+echo "live check: View > Races through its action opened the race table, told active, read as race-table prints it ($(grep -c '^row ' "$work/bus-races") rows)"
+
+# File > Settings... through its action: the tree of pages.
+[[ $(client pick File Settings...) == "pick click True" ]] || fail "File > Settings... has no click action"
+wait_for 10 bash -c 'client tree Settings >"$work/tree"' || fail "no settings tree on the bus: $(cat "$work/client.log")"
+for item in "tree item 'Plug-ins' expanded" "  tree item 'Allyledger' selected" "  tree item 'Growth Mark'"; do
+  grep -qxF "$item" "$work/tree" || fail "the settings tree reads $(cat "$work/tree"), without $item"
+done
+[[ $(client click Settings Cancel) == "click click True" ]] || fail "the settings' Cancel has no click action"
+wait_for 10 bash -c '! client window Settings' || fail "the settings' Cancel action did not close them"
+echo "live check: File > Settings... through its action showed the tree of pages: $(paste -sd ',' "$work/tree")"
 
 live_end || fail "refhost ended with status $?"
 echo "live check: access passed"

@@ -12,7 +12,13 @@
 #   alert                         the alert's name and text
 #   text WINDOW FIELD             the text of a field, named by its label
 #   grab WINDOW FIELD             moves the focus to a field
-#   listen SECONDS                focus and active-descendant events, until SECONDS pass
+#   view NAME                     a document window's table: its header and rows, cells joined
+#                                 by "|", and the rows selected
+#   menus                         the menu bar: each menu and its items, with roles and keys
+#   pick MENU ITEM                the click action of an item of the menu bar's menu MENU
+#   tree WINDOW                   a window's tree: its items, indented, with their states
+#   listen SECONDS                focus, active-descendant and window activation events, until
+#                                 SECONDS pass
 import sys
 
 import gi
@@ -69,6 +75,17 @@ def labelled_by(node):
         if relation.get_relation_type() == Atspi.RelationType.LABELLED_BY:
             return relation.get_target(0).get_name()
     return ""
+
+
+def bar():
+    found = find(app(), lambda n: n.get_role() == ROLE.MENU_BAR)
+    if not found:
+        sys.exit("no menu bar")
+    return found[-1]
+
+
+def menu_children(node):
+    return [c for c in (node.get_child_at_index(i) for i in range(node.get_child_count())) if c is not None]
 
 
 def main(args):
@@ -144,13 +161,55 @@ def main(args):
         if not found:
             sys.exit("no field %s" % args[2])
         print("grab %s" % found[-1].grab_focus())
+    elif command == "view":
+        found = find(window(args[1]), lambda n: n.get_role() == ROLE.TABLE)
+        if not found:
+            sys.exit("no table in %s" % args[1])
+        table = found[-1]
+        rows, cols = Atspi.Table.get_n_rows(table), Atspi.Table.get_n_columns(table)
+
+        def joined(texts):
+            while texts and not texts[-1]:
+                texts.pop()
+            return "|".join(texts)
+        print("header %s" % joined([Atspi.Table.get_column_header(table, c).get_name() for c in range(cols)]))
+        for r in range(rows):
+            print("row %d %s" % (r, joined([Atspi.Table.get_accessible_at(table, r, c).get_name() for c in range(cols)])))
+        print("selected rows %s" % " ".join(str(r) for r in Atspi.Table.get_selected_rows(table)))
+    elif command == "menus":
+        for menu in menu_children(bar()):
+            items = ["%s '%s'%s" % (i.get_role_name(), i.get_name(),
+                                    " keys %s" % i.get_key_binding(0) if i.get_n_actions() else "")
+                     for i in menu_children(menu)]
+            print("menu '%s': %s" % (menu.get_name(), ", ".join(items)))
+    elif command == "pick":
+        menus = [m for m in menu_children(bar()) if m.get_name() == args[1]]
+        items = [i for m in menus for i in menu_children(m) if i.get_name() == args[2]]
+        if not items:
+            sys.exit("no item %s in the menu %s" % (args[2], args[1]))
+        print("pick %s %s" % (items[0].get_action_name(0), items[0].do_action(0)))
+    elif command == "tree":
+        found = find(window(args[1]), lambda n: n.get_role() == ROLE.TREE)
+        if not found:
+            sys.exit("no tree in %s" % args[1])
+
+        def walk(node, depth):
+            for item in menu_children(node):
+                states = item.get_state_set()
+                marks = [name for name, state in (("expanded", Atspi.StateType.EXPANDED),
+                                                  ("collapsed", Atspi.StateType.COLLAPSED),
+                                                  ("selected", Atspi.StateType.SELECTED)) if states.contains(state)]
+                print("%s%s '%s'%s" % ("  " * depth, item.get_role_name(), item.get_name(),
+                                       "".join(" " + m for m in marks)))
+                walk(item, depth + 1)
+        walk(found[-1], 0)
     elif command == "listen":
         def heard(event):
             other = event.any_data if isinstance(event.any_data, Atspi.Accessible) else None
             print("event %s %s%s" % (event.type, describe(event.source), " -> %s" % describe(other) if other else ""),
                   flush=True)
         listener = Atspi.EventListener.new(heard)
-        for kind in ("object:active-descendant-changed", "object:state-changed:focused"):
+        for kind in ("object:active-descendant-changed", "object:state-changed:focused", "window:activate"):
             listener.register(kind)
         loop = GLib.MainLoop()
         GLib.timeout_add(int(float(args[1]) * 1000), loop.quit)
