@@ -13,6 +13,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <utility>
 
 #include "../core/Codepage.h"
@@ -29,6 +30,8 @@ constexpr const char* kPrefix = "/org/a11y/atspi/accessible";
 constexpr const char* kRootPath = "/org/a11y/atspi/accessible/root";
 constexpr const char* kNullPath = "/org/a11y/atspi/null";
 constexpr const char* kAtspiVersion = "2.1";
+// How long a call of the program's own (the registry's Embed) may go unanswered.
+constexpr uint64_t kCallTimeoutUs = 5'000'000;
 
 enum CoordType : uint32_t { kScreen = 0, kWindow = 1, kParent = 2 };
 
@@ -1076,21 +1079,15 @@ std::unique_ptr<AccessBus> AccessBus::Connect(const std::string& address, std::s
     if ((r = sd_bus_add_object_vtable(bus->m_bus, nullptr, "/org/a11y/atspi/cache", "org.a11y.atspi.Cache", kCache,
                                       bus.get())) < 0)
         return fail("cannot offer the cache", r);
-    const char* unique = nullptr;
-    if ((r = sd_bus_get_unique_name(bus->m_bus, &unique)) < 0)
-        return fail("the accessibility bus gave no name", r);
-    bus->m_uniqueName = unique;
-    // The registry may ask about the application before it answers; the answer is awaited by
-    // the loop, not here.
-    r = sd_bus_call_method_async(bus->m_bus, nullptr, "org.a11y.atspi.Registry", kRootPath, "org.a11y.atspi.Socket", "Embed",
-                                 &Handlers::Embedded, bus.get(), "(so)", unique, kRootPath);
-    if (r < 0)
-        return fail("cannot reach the accessibility registry", r);
-    bus->Flush();
+    // The connection is made, and the application embedded, as the loop finds the bus ready to
+    // take them: a bus that never answers keeps nothing waiting here.
+    sd_bus_set_method_call_timeout(bus->m_bus, kCallTimeoutUs);
+    bus->Embed();
     return bus;
 }
 
-AccessBus::~AccessBus() { sd_bus_flush_close_unref(m_bus); }
+// Nothing is flushed on the way out: a bus that does not read would hold the program here.
+AccessBus::~AccessBus() { sd_bus_close_unref(m_bus); }
 
 int AccessBus::Descriptor() const { return sd_bus_get_fd(m_bus); }
 
@@ -1098,18 +1095,45 @@ void AccessBus::Process()
 {
     while (sd_bus_process(m_bus, nullptr) > 0) {
     }
-    Flush();
+    Embed();
+}
+
+// Once the bus has said who the program is, the registry is asked to embed it in the desktop;
+// the registry may ask about the application before it answers, and the answer is awaited by
+// the loop.
+void AccessBus::Embed()
+{
+    if (!m_uniqueName.empty() || sd_bus_is_ready(m_bus) <= 0)
+        return;
+    const char* unique = nullptr;
+    if (sd_bus_get_unique_name(m_bus, &unique) < 0 || !unique)
+        return;
+    m_uniqueName = unique;
+    const int r = sd_bus_call_method_async(m_bus, nullptr, "org.a11y.atspi.Registry", kRootPath, "org.a11y.atspi.Socket", "Embed",
+                                           &Handlers::Embedded, this, "(so)", unique, kRootPath);
+    if (r < 0)
+        EventLog::Instance().Add(std::string("accessibility: cannot reach the accessibility registry: ") + std::strerror(-r));
+}
+
+// Nothing here blocks: what the daemon cannot take at once waits in the connection's queue until
+// the loop finds the socket writable.
+DisplayBackend::WatchWants AccessBus::Wants() const
+{
+    DisplayBackend::WatchWants wants;
+    const int events = sd_bus_get_events(m_bus);
+    wants.write = events > 0 && (events & POLLOUT);
+    uint64_t until = 0;
+    if (sd_bus_get_timeout(m_bus, &until) > 0 && until != UINT64_MAX) {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const uint64_t nowUs = uint64_t(now.tv_sec) * 1000000u + uint64_t(now.tv_nsec) / 1000u;
+        wants.milliseconds = until <= nowUs ? 0 : int(std::min<uint64_t>((until - nowUs + 999) / 1000, INT32_MAX));
+    }
+    return wants;
 }
 
 bool AccessBus::Lost() const { return sd_bus_is_open(m_bus) <= 0; }
 
-// What waits to be written is written now; the daemon at the other end reads at once, and the
-// loop watches the connection for reading only.
-void AccessBus::Flush()
-{
-    if (sd_bus_get_events(m_bus) & POLLOUT)
-        sd_bus_flush(m_bus);
-}
 
 // Events.
 
@@ -1191,7 +1215,6 @@ void AccessBus::Send(const std::vector<AccessEvent>& events)
             sd_bus_send(m_bus, m, nullptr);
         sd_bus_message_unref(m);
     }
-    Flush();
 }
 
 } // namespace platform::access

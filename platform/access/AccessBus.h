@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../win/Display.h"
 #include "AccessEvents.h"
 
 struct sd_bus;
@@ -52,16 +53,18 @@ private:
 
 class AccessBus {
 public:
-    // Joins the accessibility bus at `address` and embeds the application in the desktop;
-    // null, with the reason, when it cannot.
+    // Joins the accessibility bus at `address`, and embeds the application in the desktop once
+    // the bus is ready, without waiting for either; null, with the reason, when it cannot.
     static std::unique_ptr<AccessBus> Connect(const std::string& address, std::string* problem);
     ~AccessBus();
     int Descriptor() const;
-    // Answers what arrived.
+    // Answers what arrived, writes what waits to be written and runs out what timed out.
     void Process();
+    // What the connection waits for: to write what is queued, a call's deadline.
+    DisplayBackend::WatchWants Wants() const;
     // The accessibility bus went away.
     bool Lost() const;
-    // Sends events as signals, then everything still waiting to be written.
+    // Sends events as signals; what the connection cannot take at once is written as it can.
     void Send(const std::vector<AccessEvent>& events);
     // The id the registry gave the application; 0 until it has.
     int ApplicationId() const { return m_applicationId; }
@@ -70,7 +73,7 @@ public:
 
 private:
     AccessBus() = default;
-    void Flush();
+    void Embed();
 
     sd_bus* m_bus = nullptr;
     std::string m_uniqueName;

@@ -22,6 +22,7 @@ std::unique_ptr<AccessBus> AccessBus::Connect(const std::string&, std::string* p
 AccessBus::~AccessBus() = default;
 int AccessBus::Descriptor() const { return -1; }
 void AccessBus::Process() {}
+DisplayBackend::WatchWants AccessBus::Wants() const { return {}; }
 bool AccessBus::Lost() const { return true; }
 void AccessBus::Send(const std::vector<AccessEvent>&) {}
 

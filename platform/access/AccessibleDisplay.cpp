@@ -21,17 +21,17 @@ AccessMode AccessModeFrom(const char* value)
     return AccessMode::Auto;
 }
 
-AccessibleDisplay::AccessibleDisplay(DisplayBackend& display, AccessMode mode) : m_display(display), m_mode(mode)
+AccessibleDisplay::AccessibleDisplay(DisplayBackend& display, AccessMode mode) : ForwardingDisplay(display), m_mode(mode)
 {
     if (mode == AccessMode::Off)
         return;
     m_status = AccessStatus::Open();
     if (m_status) {
         m_statusDescriptor = m_status->Descriptor();
-        m_display.Watch(m_statusDescriptor, [this] {
+        Display().Watch(m_statusDescriptor, [this] {
             m_status->Process();
             if (m_status->Lost()) {
-                m_display.Watch(m_statusDescriptor, {});
+                Display().Watch(m_statusDescriptor, {});
                 m_statusDescriptor = -1;
             }
             Follow();
@@ -44,7 +44,7 @@ AccessibleDisplay::~AccessibleDisplay()
 {
     Leave();
     if (m_statusDescriptor >= 0)
-        m_display.Watch(m_statusDescriptor, {});
+        Display().Watch(m_statusDescriptor, {});
 }
 
 bool AccessibleDisplay::Joined() const { return m_bus != nullptr; }
@@ -54,7 +54,7 @@ BOOL AccessibleDisplay::WaitForInput(int milliseconds)
     // What the last input changed has happened by now: the bus hears of it before the wait.
     if (m_bus)
         m_bus->Send(m_events.CatchUp());
-    return m_display.WaitForInput(milliseconds);
+    return Display().WaitForInput(milliseconds);
 }
 
 void AccessibleDisplay::Follow()
@@ -87,17 +87,18 @@ void AccessibleDisplay::Join()
     m_events.Forget();
     m_events.CatchUp();
     m_busDescriptor = m_bus->Descriptor();
-    m_display.Watch(m_busDescriptor, [this] {
+    Display().Watch(m_busDescriptor, [this] {
         m_bus->Process();
         if (m_bus->Lost())
             Leave();
     });
+    Display().WatchWanting(m_busDescriptor, [this] { return m_bus ? m_bus->Wants() : WatchWants(); });
 }
 
 void AccessibleDisplay::Leave()
 {
     if (m_busDescriptor >= 0)
-        m_display.Watch(m_busDescriptor, {});
+        Display().Watch(m_busDescriptor, {});
     m_busDescriptor = -1;
     m_bus.reset();
 }

@@ -25,7 +25,7 @@ enum class AccessMode { Auto, On, Off };
 // the desktop.
 PLATFORM_API AccessMode AccessModeFrom(const char* value);
 
-class PLATFORM_API AccessibleDisplay : public DisplayBackend {
+class PLATFORM_API AccessibleDisplay : public ForwardingDisplay {
 public:
     AccessibleDisplay(DisplayBackend& display, AccessMode mode);
     ~AccessibleDisplay() override;
@@ -33,23 +33,7 @@ public:
     // Whether the program is on the accessibility bus now.
     bool Joined() const;
 
-    void Update() override { m_display.Update(); }
-    BOOL TakeInput() override { return m_display.TakeInput(); }
-    int WaitDescriptor() const override { return m_display.WaitDescriptor(); }
-    int MillisecondsToNextTimer() const override { return m_display.MillisecondsToNextTimer(); }
     BOOL WaitForInput(int milliseconds) override;
-    BOOL Gone() const override { return m_display.Gone(); }
-    void Watch(int descriptor, std::function<void()> ready) override { m_display.Watch(descriptor, std::move(ready)); }
-    BOOL WaitsForOtherProgram() const override { return m_display.WaitsForOtherProgram(); }
-    BOOL BeginFrameDrag(HWND hwnd, int hit, CPoint screenPoint) override { return m_display.BeginFrameDrag(hwnd, hit, screenPoint); }
-    void CursorChanged(HCURSOR cursor) override { m_display.CursorChanged(cursor); }
-    void MenuShown(HWND popup) override { m_display.MenuShown(popup); }
-    void ClipboardChanged() override { m_display.ClipboardChanged(); }
-    void ClipboardWanted(UINT format) override { m_display.ClipboardWanted(format); }
-    std::optional<BOOL> ClipboardOffers(UINT format) override { return m_display.ClipboardOffers(format); }
-    void DragBegan(const std::shared_ptr<DataStore>& data, DWORD allowed) override { m_display.DragBegan(data, allowed); }
-    BOOL DragOutside(CPoint screenPoint, DWORD keyState) override { return m_display.DragOutside(screenPoint, keyState); }
-    DWORD DragEnded(BOOL dropped) override { return m_display.DragEnded(dropped); }
 
 private:
     // Joins or leaves the accessibility bus as the mode and the status say.
@@ -57,7 +41,6 @@ private:
     void Join();
     void Leave();
 
-    DisplayBackend& m_display;
     AccessMode m_mode;
     std::unique_ptr<AccessStatus> m_status;
     std::unique_ptr<AccessBus> m_bus;

@@ -53,6 +53,7 @@ struct X11Display::State {
     Clock::time_point start = Clock::now();
     DWORD clockAtStart = 0;
     std::map<int, std::function<void()>> watched;
+    std::map<int, std::function<DisplayBackend::WatchWants()>> wants;
 
     // The last press, for telling a double click.
     struct Press {
@@ -225,8 +226,18 @@ void X11Display::Watch(int descriptor, std::function<void()> ready)
 {
     if (ready)
         m_state->watched[descriptor] = std::move(ready);
-    else
+    else {
         m_state->watched.erase(descriptor);
+        m_state->wants.erase(descriptor);
+    }
+}
+
+void X11Display::WatchWanting(int descriptor, std::function<WatchWants()> wants)
+{
+    if (wants)
+        m_state->wants[descriptor] = std::move(wants);
+    else
+        m_state->wants.erase(descriptor);
 }
 
 BOOL X11Display::WaitForInput(int milliseconds)
@@ -256,13 +267,37 @@ BOOL X11Display::WaitForInput(int milliseconds)
             wait = wait < 0 ? toDue : std::min(wait, toDue);
         // What another input runs may wait here again (a command that opens a dialog): its own
         // descriptor is watched inside too, so the owner of the input decides what may nest.
+        // A watched connection may want to write as well, or be woken by a deadline of its own.
         std::vector<pollfd> waits{{WaitDescriptor(), POLLIN, 0}};
-        for (const auto& [descriptor, ready] : m_state->watched)
-            waits.push_back({descriptor, POLLIN, 0});
-        if (poll(waits.data(), waits.size(), wait) < 0)
+        std::vector<int> deadlines;
+        int ownWait = -1;
+        for (const auto& [descriptor, ready] : m_state->watched) {
+            short events = POLLIN;
+            if (const auto found = m_state->wants.find(descriptor); found != m_state->wants.end()) {
+                const WatchWants wants = found->second();
+                events |= wants.write ? POLLOUT : 0;
+                if (wants.milliseconds >= 0) {
+                    deadlines.push_back(descriptor);
+                    ownWait = ownWait < 0 ? wants.milliseconds : std::min(ownWait, wants.milliseconds);
+                }
+            }
+            waits.push_back({descriptor, events, 0});
+        }
+        const bool ownDeadline = ownWait >= 0 && (wait < 0 || ownWait <= wait);
+        if (ownDeadline)
+            wait = ownWait;
+        const int woke = poll(waits.data(), waits.size(), wait);
+        if (woke < 0)
             return errno == EINTR ? TRUE : FALSE;
+        if (woke == 0 && ownDeadline)
+            for (const int descriptor : deadlines)
+                if (const auto found = m_state->watched.find(descriptor); found != m_state->watched.end()) {
+                    const std::function<void()> due = found->second;
+                    due();
+                    return TRUE;
+                }
         for (std::size_t i = 1; i < waits.size(); ++i) {
-            if (!(waits[i].revents & (POLLIN | POLLHUP | POLLERR)))
+            if (!(waits[i].revents & (POLLIN | POLLOUT | POLLHUP | POLLERR)))
                 continue;
             const auto found = m_state->watched.find(waits[i].fd);
             if (found == m_state->watched.end())

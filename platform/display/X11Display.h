@@ -41,6 +41,7 @@ public:
     int MillisecondsToNextTimer() const override;
     BOOL WaitForInput(int milliseconds) override;
     void Watch(int descriptor, std::function<void()> ready) override;
+    void WatchWanting(int descriptor, std::function<WatchWants()> wants) override;
     BOOL WaitsForOtherProgram() const override;
     BOOL BeginFrameDrag(HWND hwnd, int hit, CPoint screenPoint) override;
     void CursorChanged(HCURSOR cursor) override;

@@ -20,6 +20,7 @@ int X11Display::WaitDescriptor() const { return -1; }
 int X11Display::MillisecondsToNextTimer() const { return -1; }
 BOOL X11Display::WaitForInput(int) { return FALSE; }
 void X11Display::Watch(int, std::function<void()>) {}
+void X11Display::WatchWanting(int, std::function<WatchWants()>) {}
 BOOL X11Display::BeginFrameDrag(HWND, int, CPoint) { return FALSE; }
 void X11Display::CursorChanged(HCURSOR) {}
 void X11Display::MenuShown(HWND) {}

@@ -39,6 +39,15 @@ public:
     // waits, modal loops included, `ready` runs when the descriptor can be read. An empty
     // function stops watching it.
     virtual void Watch(int descriptor, std::function<void()> ready) = 0;
+    // What a watched descriptor waits for besides being readable, asked before each wait: to be
+    // writable, and a deadline in milliseconds (-1: none) after which `ready` runs as well. A
+    // connection with its own timeouts and a queue of output (the accessibility bus) tells it
+    // here; an empty function goes back to reading alone.
+    struct WatchWants {
+        bool write = false;
+        int milliseconds = -1;
+    };
+    virtual void WatchWanting(int /*descriptor*/, std::function<WatchWants()> /*wants*/) {}
     // Whether the display waits for another program's answer inside a call (a paste, a drop):
     // input that `ready` reads meanwhile is to be kept for later, not run inside that call,
     // and a WM_QUIT posted gives the wait up.
@@ -76,6 +85,42 @@ public:
     // (`dropped`), or otherwise. The effect the other program took; DROPEFFECT_NONE when it
     // took nothing or the drop was not its.
     virtual DWORD DragEnded(BOOL /*dropped*/) { return 0; }
+};
+
+// A backend that hands every call to another one: a layer beside the display (assistive
+// technology) derives from it and takes over the calls it adds to. Every call of DisplayBackend
+// is forwarded here, next to the interface, so that a new call cannot be left out.
+class PLATFORM_API ForwardingDisplay : public DisplayBackend {
+public:
+    explicit ForwardingDisplay(DisplayBackend& display) : m_display(display) {}
+
+    void Update() override { m_display.Update(); }
+    BOOL TakeInput() override { return m_display.TakeInput(); }
+    int WaitDescriptor() const override { return m_display.WaitDescriptor(); }
+    int MillisecondsToNextTimer() const override { return m_display.MillisecondsToNextTimer(); }
+    BOOL WaitForInput(int milliseconds) override { return m_display.WaitForInput(milliseconds); }
+    BOOL Gone() const override { return m_display.Gone(); }
+    void Watch(int descriptor, std::function<void()> ready) override { m_display.Watch(descriptor, std::move(ready)); }
+    void WatchWanting(int descriptor, std::function<WatchWants()> wants) override
+    {
+        m_display.WatchWanting(descriptor, std::move(wants));
+    }
+    BOOL WaitsForOtherProgram() const override { return m_display.WaitsForOtherProgram(); }
+    BOOL BeginFrameDrag(HWND hwnd, int hit, CPoint screenPoint) override { return m_display.BeginFrameDrag(hwnd, hit, screenPoint); }
+    void MenuShown(HWND popup) override { m_display.MenuShown(popup); }
+    void CursorChanged(HCURSOR cursor) override { m_display.CursorChanged(cursor); }
+    void ClipboardChanged() override { m_display.ClipboardChanged(); }
+    void ClipboardWanted(UINT format) override { m_display.ClipboardWanted(format); }
+    std::optional<BOOL> ClipboardOffers(UINT format) override { return m_display.ClipboardOffers(format); }
+    void DragBegan(const std::shared_ptr<DataStore>& data, DWORD allowed) override { m_display.DragBegan(data, allowed); }
+    BOOL DragOutside(CPoint screenPoint, DWORD keyState) override { return m_display.DragOutside(screenPoint, keyState); }
+    DWORD DragEnded(BOOL dropped) override { return m_display.DragEnded(dropped); }
+
+protected:
+    DisplayBackend& Display() const { return m_display; }
+
+private:
+    DisplayBackend& m_display;
 };
 
 // The backend in use; none by default. The caller keeps it alive while it is set.

@@ -1,0 +1,61 @@
+// The connection to the accessibility bus never holds the program up: against a bus that takes
+// the connection but never reads or answers, joining, sending and leaving return at once, and
+// the loop is given a deadline to wake for.
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <future>
+#include <string>
+
+#include "platform/access/AccessBus.h"
+
+namespace {
+
+using namespace platform::access;
+
+TEST(AccessBusTest, ABusThatNeverAnswersHoldsNothingUp)
+{
+    // A socket that is listened on and never accepted: the connection is made, nothing is read.
+    std::string folder = (std::filesystem::temp_directory_path() / "access-bus.XXXXXX").string();
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    const std::string path = folder + "/bus";
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+
+    std::string problem;
+    auto joining = std::async(std::launch::async, [&] { return AccessBus::Connect("unix:path=" + path, &problem); });
+    // A hang, not a speed: the connection's own timeouts are 25 s and more.
+    ASSERT_EQ(joining.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "joining waited for the bus";
+    std::unique_ptr<AccessBus> bus = joining.get();
+    if (!bus && problem == "this build has no accessibility bus")
+        GTEST_SKIP() << problem;
+    ASSERT_TRUE(bus) << problem;
+
+    // Far more than the socket takes: it waits in the connection for the loop.
+    std::vector<AccessEvent> events(20000, AccessEvent{AccessEvent::Type::NameChanged, Node::Application(), {}, {}, 0,
+                                                        std::string(200, 'x')});
+    auto sending = std::async(std::launch::async, [&] { bus->Send(events); });
+    ASSERT_EQ(sending.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "sending waited for the bus";
+    const platform::DisplayBackend::WatchWants wants = bus->Wants();
+    EXPECT_GE(wants.milliseconds, 0) << "the loop is given the connection's deadline";
+    bus->Process();
+    EXPECT_FALSE(bus->Lost());
+
+    // Leaving writes nothing more: what the bus did not read is dropped.
+    auto leaving = std::async(std::launch::async, [&] { bus.reset(); });
+    ASSERT_EQ(leaving.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "leaving waited for the bus";
+    ::close(listener);
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace
