@@ -528,27 +528,21 @@ struct AccessBus::Handlers {
         sd_bus_message_read(m, "ii", &start, &end);
         return sd_bus_reply_method_return(m, "s", CharacterRange(TextOf(NodeOf(m)), start, end).c_str());
     }
-    // The piece of text around an offset: a character, a word, or the whole text for a line, a
-    // sentence or a paragraph (the fields hold one line).
-    static std::pair<int, int> Piece(const std::string& text, int offset, uint32_t granularity)
+    // The units of GetStringAtOffset (character, word, sentence, line, paragraph) and the
+    // boundaries of the older calls (character; word, sentence and line starts and ends).
+    static TextUnit UnitOfGranularity(uint32_t granularity)
     {
-        const int count = CharacterCount(text);
-        offset = std::clamp(offset, 0, count);
-        if (granularity == 0)
-            return {offset, std::min(offset + 1, count)};
-        if (granularity == 1) {
-            const std::string plain = CharacterRange(text, 0, count);
-            int start = offset, end = offset;
-            auto blank = [&](int i) { return CharacterRange(text, i, i + 1) == " "; };
-            while (start > 0 && !blank(start - 1))
-                --start;
-            while (end < count && !blank(end))
-                ++end;
-            while (end < count && blank(end))
-                ++end;
-            return {start, end};
-        }
-        return {0, count};
+        static const TextUnit units[] = {TextUnit::Character, TextUnit::Word, TextUnit::Sentence, TextUnit::Line, TextUnit::Line};
+        return units[std::min<uint32_t>(granularity, 4)];
+    }
+    static TextUnit UnitOfBoundary(uint32_t boundary)
+    {
+        return boundary == 0 ? TextUnit::Character : boundary <= 2 ? TextUnit::Word : boundary <= 4 ? TextUnit::Sentence : TextUnit::Line;
+    }
+    static int ReplyPiece(sd_bus_message* m, const std::string& text, std::pair<int, int> piece)
+    {
+        return sd_bus_reply_method_return(m, "sii", CharacterRange(text, piece.first, piece.second).c_str(), int32_t(piece.first),
+                                          int32_t(piece.second));
     }
     static int GetStringAtOffset(sd_bus_message* m, void*, sd_bus_error*)
     {
@@ -556,24 +550,26 @@ struct AccessBus::Handlers {
         uint32_t granularity = 0;
         sd_bus_message_read(m, "iu", &offset, &granularity);
         const std::string text = TextOf(NodeOf(m));
-        const auto [start, end] = Piece(text, offset, granularity);
-        return sd_bus_reply_method_return(m, "sii", CharacterRange(text, start, end).c_str(), int32_t(start), int32_t(end));
+        return ReplyPiece(m, text, TextPieceAt(text, offset, UnitOfGranularity(granularity)));
     }
-    static int GetTextAtOffset(sd_bus_message* m, void*, sd_bus_error*)
+    // The piece at an offset, or the one before or after it.
+    static int GetTextPiece(sd_bus_message* m, int step)
     {
         int32_t offset = 0;
         uint32_t boundary = 0;
         sd_bus_message_read(m, "iu", &offset, &boundary);
-        // Boundaries count char, word start, word end, sentence start and end, line start and end.
-        const uint32_t granularity = boundary == 0 ? 0 : boundary <= 2 ? 1 : 3;
         const std::string text = TextOf(NodeOf(m));
-        const auto [start, end] = Piece(text, offset, granularity);
-        return sd_bus_reply_method_return(m, "sii", CharacterRange(text, start, end).c_str(), int32_t(start), int32_t(end));
+        const TextUnit unit = UnitOfBoundary(boundary);
+        std::pair<int, int> piece = TextPieceAt(text, offset, unit);
+        if (step < 0)
+            piece = piece.first > 0 ? TextPieceAt(text, piece.first - 1, unit) : std::pair(0, 0);
+        else if (step > 0)
+            piece = piece.second < CharacterCount(text) ? TextPieceAt(text, piece.second, unit) : std::pair(piece.second, piece.second);
+        return ReplyPiece(m, text, piece);
     }
-    static int GetTextBeside(sd_bus_message* m, void*, sd_bus_error*)
-    {
-        return sd_bus_reply_method_return(m, "sii", "", int32_t(0), int32_t(0));
-    }
+    static int GetTextAtOffset(sd_bus_message* m, void*, sd_bus_error*) { return GetTextPiece(m, 0); }
+    static int GetTextBeforeOffset(sd_bus_message* m, void*, sd_bus_error*) { return GetTextPiece(m, -1); }
+    static int GetTextAfterOffset(sd_bus_message* m, void*, sd_bus_error*) { return GetTextPiece(m, 1); }
     static int GetCharacterAtOffset(sd_bus_message* m, void*, sd_bus_error*)
     {
         int32_t offset = 0;
@@ -592,13 +588,42 @@ struct AccessBus::Handlers {
         return Reply(m, [&](sd_bus_message* r) { return sd_bus_message_append(r, "a{ss}", 0); });
     }
     static int GetAttributeValue(sd_bus_message* m, void*, sd_bus_error*) { return sd_bus_reply_method_return(m, "s", ""); }
-    static int GetCharacterExtents(sd_bus_message* m, void*, sd_bus_error*)
+    static int ReplyRect(sd_bus_message* m, CRect rect, uint32_t coordType, const Node& node)
     {
-        const CRect rect = DeviceExtentsOf(NodeOf(m));
+        rect = platform::DeviceScale::Screen().Map(rect);
+        if (!rect.IsRectEmpty())
+            rect.OffsetRect(-Origin(node, coordType).x, -Origin(node, coordType).y);
         return sd_bus_reply_method_return(m, "iiii", int32_t(rect.left), int32_t(rect.top), int32_t(rect.Width()),
                                           int32_t(rect.Height()));
     }
-    static int GetOffsetAtPoint(sd_bus_message* m, void*, sd_bus_error*) { return sd_bus_reply_method_return(m, "i", int32_t(-1)); }
+    static int GetCharacterExtents(sd_bus_message* m, void*, sd_bus_error*)
+    {
+        int32_t offset = 0;
+        uint32_t coordType = kScreen;
+        sd_bus_message_read(m, "iu", &offset, &coordType);
+        const Node node = NodeOf(m);
+        return ReplyRect(m, CharacterExtentsOf(node, offset), coordType, node);
+    }
+    static int GetRangeExtents(sd_bus_message* m, void*, sd_bus_error*)
+    {
+        int32_t start = 0, end = 0;
+        uint32_t coordType = kScreen;
+        sd_bus_message_read(m, "iiu", &start, &end, &coordType);
+        const Node node = NodeOf(m);
+        CRect range;
+        for (int offset = std::max(0, int(start)); offset < end && offset < CharacterCount(TextOf(node)); ++offset)
+            range.UnionRect(range, CharacterExtentsOf(node, offset));
+        return ReplyRect(m, range, coordType, node);
+    }
+    static int GetOffsetAtPoint(sd_bus_message* m, void*, sd_bus_error*)
+    {
+        int32_t x = 0, y = 0;
+        uint32_t coordType = kScreen;
+        sd_bus_message_read(m, "iiu", &x, &y, &coordType);
+        const Node node = NodeOf(m);
+        const CPoint origin = Origin(node, coordType);
+        return sd_bus_reply_method_return(m, "i", int32_t(OffsetAtPoint(node, LogicalPoint(CPoint(x + origin.x, y + origin.y)))));
+    }
     static int GetNSelections(sd_bus_message* m, void*, sd_bus_error*)
     {
         return sd_bus_reply_method_return(m, "i", int32_t(TextSelectionOf(NodeOf(m)) ? 1 : 0));
@@ -955,9 +980,9 @@ const sd_bus_vtable kText[] = {
     SD_BUS_METHOD("GetStringAtOffset", "iu", "sii", H::GetStringAtOffset, 0),
     SD_BUS_METHOD("GetText", "ii", "s", H::GetText, 0),
     SD_BUS_METHOD("SetCaretOffset", "i", "b", H::SetCaretOffset, 0),
-    SD_BUS_METHOD("GetTextBeforeOffset", "iu", "sii", H::GetTextBeside, 0),
+    SD_BUS_METHOD("GetTextBeforeOffset", "iu", "sii", H::GetTextBeforeOffset, 0),
     SD_BUS_METHOD("GetTextAtOffset", "iu", "sii", H::GetTextAtOffset, 0),
-    SD_BUS_METHOD("GetTextAfterOffset", "iu", "sii", H::GetTextBeside, 0),
+    SD_BUS_METHOD("GetTextAfterOffset", "iu", "sii", H::GetTextAfterOffset, 0),
     SD_BUS_METHOD("GetCharacterAtOffset", "i", "i", H::GetCharacterAtOffset, 0),
     SD_BUS_METHOD("GetAttributeValue", "is", "s", H::GetAttributeValue, 0),
     SD_BUS_METHOD("GetAttributes", "i", "a{ss}ii", H::GetNoAttributes, 0),
@@ -969,7 +994,7 @@ const sd_bus_vtable kText[] = {
     SD_BUS_METHOD("AddSelection", "ii", "b", H::Refuse, 0),
     SD_BUS_METHOD("RemoveSelection", "i", "b", H::Refuse, 0),
     SD_BUS_METHOD("SetSelection", "iii", "b", H::Refuse, 0),
-    SD_BUS_METHOD("GetRangeExtents", "iiu", "iiii", H::GetCharacterExtents, 0),
+    SD_BUS_METHOD("GetRangeExtents", "iiu", "iiii", H::GetRangeExtents, 0),
     SD_BUS_METHOD("GetAttributeRun", "ib", "a{ss}ii", H::GetNoAttributes, 0),
     SD_BUS_METHOD("GetDefaultAttributeSet", "", "a{ss}", H::GetDefaultAttributes, 0),
     SD_BUS_VTABLE_END};

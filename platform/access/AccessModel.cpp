@@ -12,6 +12,7 @@
 #include "../core/Codepage.h"
 #include "../framework/CheckListBox.h"
 #include "../framework/ControlConstants.h"
+#include "../framework/ControlState.h"
 #include "../framework/ControlTypes.h"
 #include "../framework/MessageBoxWindow.h"
 #include "../win/MenuLayout.h"
@@ -795,6 +796,74 @@ std::string CharacterRange(const std::string& utf8, int start, int end)
         ++index;
     }
     return from <= to ? utf8.substr(from, to - from) : std::string();
+}
+
+std::pair<int, int> TextPieceAt(const std::string& utf8, int offset, TextUnit unit)
+{
+    std::vector<char32_t> text;
+    for (std::size_t at = 0; at < utf8.size();)
+        text.push_back(NextUtf8(utf8, at).value_or(U'?'));
+    const int count = int(text.size());
+    offset = std::clamp(offset, 0, count);
+    if (unit == TextUnit::Character)
+        return {offset, std::min(offset + 1, count)};
+    auto blank = [&](int i) { return text[std::size_t(i)] == U' ' || text[std::size_t(i)] == U'\t'; };
+    auto lineBreak = [&](int i) { return text[std::size_t(i)] == U'\n'; };
+    // Whether a piece begins at character j: after a line break, or where a word (a sentence)
+    // begins after blanks.
+    auto begins = [&](int j) {
+        if (j >= count || lineBreak(j - 1))
+            return true;
+        if (unit == TextUnit::Line || !blank(j - 1) || blank(j) || lineBreak(j))
+            return false;
+        if (unit == TextUnit::Word)
+            return true;
+        int last = j - 1;
+        while (last > 0 && blank(last))
+            --last;
+        const char32_t end = text[std::size_t(last)];
+        return end == U'.' || end == U'!' || end == U'?';
+    };
+    int start = offset;
+    while (start > 0 && !begins(start))
+        --start;
+    int end = offset + 1;
+    while (end < count && !begins(end))
+        ++end;
+    return {start, std::min(end, count)};
+}
+
+CRect CharacterExtentsOf(const Node& node, int offset)
+{
+    const CRect whole = ExtentsOf(node);
+    if (node.kind != Node::Kind::Window || KindOf(node.window) != Kind::Edit)
+        return whole;
+    // The field holds its text in a one-byte code page: a character is a byte there.
+    const std::string text = WindowText(node.window);
+    if (offset < 0 || offset >= int(text.size()))
+        return CRect();
+    const LRESULT at = SendMessage(node.window, EM_POSFROMCHAR, WPARAM(offset));
+    if (at == -1)
+        return CRect();
+    const int left = short(LOWORD(at)), top = short(HIWORD(at));
+    const LRESULT next = SendMessage(node.window, EM_POSFROMCHAR, WPARAM(offset + 1));
+    const TextMeasure measure(reinterpret_cast<HFONT>(SendMessage(node.window, WM_GETFONT)));
+    const int right = next != -1 ? short(LOWORD(next)) : left + measure.Width(std::string_view(text).substr(std::size_t(offset), 1));
+    return ScreenRectOf(node.window, RECT{left, top, right, top + measure.LineHeight()});
+}
+
+int OffsetAtPoint(const Node& node, CPoint screen)
+{
+    if (!HasText(node) || !ExtentsOf(node).PtInRect(screen))
+        return -1;
+    if (node.kind != Node::Kind::Window || KindOf(node.window) != Kind::Edit)
+        return 0;
+    // A field's text is short: its characters are looked at one by one.
+    const int count = CharacterCount(TextOf(node));
+    for (int offset = 0; offset < count; ++offset)
+        if (const CRect character = CharacterExtentsOf(node, offset); screen.x >= character.left && screen.x < character.right)
+            return offset;
+    return -1;
 }
 
 // Tables and selection.

@@ -97,6 +97,15 @@ PLATFORM_API std::string TextOf(const Node& node);
 PLATFORM_API int CaretOf(const Node& node);
 // The selected range as [start, end), none when nothing is selected.
 PLATFORM_API std::optional<std::pair<int, int>> TextSelectionOf(const Node& node);
+// The piece of a text that holds a character offset, as [start, end) in characters: the
+// character; the word with the blanks after it; the sentence with the blanks after it; the line
+// with its line break (a paragraph is a line here).
+enum class TextUnit { Character, Word, Sentence, Line };
+PLATFORM_API std::pair<int, int> TextPieceAt(const std::string& utf8, int offset, TextUnit unit);
+// Where a character is drawn on the screen: in an edit field each character's own rectangle,
+// elsewhere the node's; and the character drawn at a screen point, -1 where none is.
+PLATFORM_API CRect CharacterExtentsOf(const Node& node, int offset);
+PLATFORM_API int OffsetAtPoint(const Node& node, CPoint screen);
 // The offsets of a character count converted to bytes of the window's text and back.
 PLATFORM_API int CharacterCount(const std::string& utf8);
 PLATFORM_API std::string CharacterRange(const std::string& utf8, int start, int end);

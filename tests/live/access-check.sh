@@ -159,6 +159,9 @@ field_holds_typed() {
 }
 wait_for 10 field_holds_typed || fail "typed 31 into 'till the turn', read back: $typed"
 echo "live check: typed text is read back through the Text interface: $typed"
+placed=$(client characters "Sign treaty" "till the turn")
+[[ $(head -1 <<<"$placed") == "characters word '31' placed True" ]] || fail "the field's characters: $placed"
+echo "live check: each character of the field lies where it is drawn, and is found at its middle"
 [[ $(client click "Sign treaty" Cancel) == "click click True" ]] || fail "the Cancel button has no click action"
 wait_for 10 grep -q "^\(refhost> \)*host: dialog 'Sign treaty': ended with IDCANCEL" "$work/out" ||
   fail "the Cancel button's click action did not close the dialog"

@@ -12,6 +12,8 @@
 #   alert                         the alert's name and text
 #   text WINDOW FIELD             the text of a field, named by its label
 #   grab WINDOW FIELD             moves the focus to a field
+#   characters WINDOW FIELD       the field's first word, and whether each character lies in the
+#                                 field, right of the one before, and is found at its middle
 #   view NAME                     a document window's table: its header and rows, cells joined
 #                                 by "|", and the rows selected
 #   menus                         the menu bar: each menu and its items, with roles and keys
@@ -156,6 +158,25 @@ def main(args):
             sys.exit("no field %s" % args[2])
         field = found[-1]
         print("text '%s' caret %d" % (field.get_text(0, -1), field.get_caret_offset()))
+    elif command == "characters":
+        found = find(window(args[1]), lambda n: n.get_role() == ROLE.ENTRY and n.get_name() == args[2])
+        if not found:
+            sys.exit("no field %s" % args[2])
+        field = found[-1]
+        word = field.get_string_at_offset(0, Atspi.TextGranularity.WORD)
+        box = field.get_extents(Atspi.CoordType.SCREEN)
+        placed, left, seen = True, box.x, []
+        for i in range(field.get_character_count()):
+            e = field.get_character_extents(i, Atspi.CoordType.SCREEN)
+            middle = (e.x + e.width // 2, e.y + e.height // 2)
+            at = field.get_offset_at_point(middle[0], middle[1], Atspi.CoordType.SCREEN)
+            placed = placed and e.width > 0 and e.x >= left and box.x <= e.x and e.x + e.width <= box.x + box.width
+            placed = placed and at == i
+            seen.append("%d at %d,%d %dx%d finds %d" % (i, e.x, e.y, e.width, e.height, at))
+            left = e.x + e.width
+        print("characters word '%s' placed %s" % (word.content, placed))
+        if not placed:
+            print("field at %d,%d %dx%d; %s" % (box.x, box.y, box.width, box.height, "; ".join(seen)))
     elif command == "grab":
         found = find(window(args[1]), lambda n: n.get_role() == ROLE.ENTRY and n.get_name() == args[2])
         if not found:

@@ -89,6 +89,15 @@ TEST_F(DialogFixture, TypedTextIsReadBackWithItsCaret)
         EXPECT_TRUE(StatesOf(field).Has(State::Editable));
         EXPECT_EQ(TextOf(field), "42");
         EXPECT_EQ(CaretOf(field), 2);
+        // Each character where it is drawn, side by side on one line; a point finds it again.
+        const CRect four = CharacterExtentsOf(field, 0), two = CharacterExtentsOf(field, 1);
+        EXPECT_FALSE(four.IsRectEmpty());
+        EXPECT_EQ(two.left, four.right);
+        EXPECT_EQ(two.top, four.top);
+        EXPECT_TRUE(ExtentsOf(field).PtInRect(two.CenterPoint()));
+        EXPECT_EQ(OffsetAtPoint(field, CPoint(two.left + 1, two.CenterPoint().y)), 1);
+        EXPECT_TRUE(CharacterExtentsOf(field, 2).IsRectEmpty()) << "past the text";
+        EXPECT_EQ(OffsetAtPoint(field, CPoint(0, 0)), -1);
     });
     driver.ClickButton(IDCANCEL);
     dialog.DoModal();
@@ -142,6 +151,31 @@ TEST_F(DialogFixture, TextLeavesTheModelInUtf8)
     EXPECT_EQ(CharacterCount(NameOf(Node::Of(hwnd))), 7);
     EXPECT_EQ(CharacterRange("Планеты", 2, 4), "ан");
     EXPECT_EQ(CharacterRange("Планеты", 5, -1), "ты");
+}
+
+// Pieces of text as a screen reader moves through them: a word with the blanks after it, a
+// sentence with its blanks, a line with its break; the code points of UTF-8 counted.
+TEST(TextPieces, AreFoundAroundAnOffset)
+{
+    const std::string text = "Pact signed. Ends at turn 30!\nБрак  ok";
+    struct Case {
+        int offset;
+        TextUnit unit;
+        const char* piece;
+    };
+    const Case cases[] = {
+        {0, TextUnit::Character, "P"},   {31, TextUnit::Character, "р"},  {0, TextUnit::Word, "Pact "},
+        {7, TextUnit::Word, "signed. "}, {28, TextUnit::Word, "30!\n"},   {32, TextUnit::Word, "Брак  "},
+        {35, TextUnit::Word, "Брак  "},  {36, TextUnit::Word, "ok"},     {3, TextUnit::Sentence, "Pact signed. "},
+        {13, TextUnit::Sentence, "Ends at turn 30!\n"}, {5, TextUnit::Line, "Pact signed. Ends at turn 30!\n"},
+        {30, TextUnit::Line, "Брак  ok"}, {38, TextUnit::Word, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.offset) + " " + std::to_string(int(c.unit)));
+        const auto [start, end] = TextPieceAt(text, c.offset, c.unit);
+        EXPECT_LE(start, c.offset);
+        EXPECT_EQ(CharacterRange(text, start, end), c.piece);
+    }
 }
 
 // A tree (the settings window's) gives its items as nested children, with their expanded and
