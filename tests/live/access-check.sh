@@ -16,7 +16,8 @@
 #   - the menu bar's menus and items are read with their keys; Alt+V and Down are told as the
 #     focus moving to the item the keys reach; View > Races picked through its action opens the
 #     race table, told as the active document window, read as race-table prints it;
-#   - File > Settings... picked the same way shows the settings' tree with its pages.
+#   - File > Settings... picked the same way shows the settings' tree with its pages;
+#   - on a screen drawn at twice the scale, a cell's extents on the bus are its device pixels.
 if [[ -z ${ACCESS_CHECK_BUS:-} ]]; then
   bash "$(dirname "$0")/../../scripts/deps.sh" dbus at-spi2-core python3-gi gir1.2-atspi-2.0 >/dev/null
   runtime=$(mktemp -d)
@@ -213,4 +214,19 @@ wait_for 10 bash -c '! client window Settings' || fail "the settings' Cancel act
 echo "live check: File > Settings... through its action showed the tree of pages: $(paste -sd ',' "$work/tree")"
 
 live_end || fail "refhost ended with status $?"
+
+# At twice the scale a client is told device pixels: the cell's middle, as the cell command gives
+# it in the program's own pixels, doubled, lies in the extents, and they are twice its size.
+live_refhost "$work/home-2x" --scale 2 --accessibility
+run "load-games $games" "select-planet 17" "command Growthmark" "resize-window Grothmark 500 150"
+wait_for 10 read_path || fail "no table on the bus at twice the scale: $(cat "$work/client.log")"
+read -r _ _ col _ <<<"$(client table '1,?' | grep '^cell ' | tr ',' ' ')"
+run "cell 2 $((col + 1))"
+read -r mx my <<<"$(point $((marks - 1)) "$marks" "2,$((col + 1))")"
+read -r w h <<<"$(between $((marks - 1)) "$marks" | sed -n 's/^cell [0-9]*,[0-9]* at ([0-9]*,[0-9]*), \([0-9]*\) x \([0-9]*\).*/\1 \2/p')"
+read -r _ _ _ _ _ _ ex ey ew eh <<<"$(client table "1,$col" | grep '^cell ')"
+((2 * mx >= ex && 2 * mx < ex + ew && 2 * my >= ey && 2 * my < ey + eh && ew == 2 * w && eh == 2 * h)) ||
+  fail "at twice the scale, cell 1,$col lies at $ex,$ey ${ew}x$eh on the bus, but is drawn around $((2 * mx)),$((2 * my)), $((2 * w)) x $((2 * h))"
+echo "live check: at twice the scale the cell's extents are its device pixels ($ex,$ey ${ew}x$eh around $((2 * mx)),$((2 * my)))"
+live_quit
 echo "live check: access passed"
