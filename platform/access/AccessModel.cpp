@@ -319,8 +319,11 @@ std::optional<Node> ChildAt(const Node& node, int index)
     if (menus::IsPopupMenuRoot(node.window))
         return menus::ChildAt(node, index);
     // A window's menu bar comes first.
-    if (menus::HasBar(node.window) && index-- == 0)
-        return Node::MenuBarOf(node.window, GetMenu(node.window));
+    if (menus::HasBar(node.window)) {
+        if (index == 0)
+            return Node::MenuBarOf(node.window, GetMenu(node.window));
+        --index;
+    }
     const std::vector<HWND> windows = ChildWindows(node.window);
     const Kind kind = KindOf(node.window);
     // A message box's text comes first, as it is read before its buttons.

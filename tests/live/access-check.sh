@@ -176,7 +176,7 @@ for menu in "menu 'File': menu item 'Open game data...' keys o;;<Control>o, menu
   grep -qxF "$menu" "$work/menus" || fail "the menu bar reads $(cat "$work/menus"), without $menu"
 done
 echo "live check: the menu bar's menus and items are read with their keys"
-client listen 30 >"$work/menu-events" &
+client listen 60 >"$work/menu-events" &
 listener=$!
 wait_for 10 grep -q "^listening" "$work/menu-events" || fail "the listener did not start"
 xdotool key alt+v
@@ -192,8 +192,6 @@ echo "live check: Alt+V, then Down, were told as the focus on 'Races', then 'Pla
 [[ $(client pick View Races) == "pick click True" ]] || fail "View > Races has no click action"
 wait_for 10 grep -qF "event window:activate frame 'Races'" "$work/menu-events" ||
   fail "the Races window was not told as activated: $(cat "$work/menu-events")"
-kill "$listener" 2>/dev/null || true
-wait "$listener" 2>/dev/null || true
 run "race-table"
 between $((marks - 1)) "$marks" | sed -n '/^race table of /,$p' | sed '1d; s/^ *//; s/ *| */|/g; s/|*$//' >"$work/shown-races"
 client view Races >"$work/bus-races" || fail "no race table on the bus: $(cat "$work/client.log")"
@@ -202,6 +200,18 @@ client view Races >"$work/bus-races" || fail "no race table on the bus: $(cat "$
 sed -n 's/^row [0-9]* //p' "$work/bus-races" | diff - <(sed 1d "$work/shown-races") >"$work/races-diff" ||
   fail "the race table's rows read otherwise than race-table prints them: $(cat "$work/races-diff")"
 echo "live check: View > Races through its action opened the race table, told active, read as race-table prints it ($(grep -c '^row ' "$work/bus-races") rows)"
+
+# The race table's context menu: the keys move through it as through the menu bar's.
+xdotool key shift+F10 Down
+wait_for 10 grep -qF "event object:state-changed:focused menu 'Allyledger'" "$work/menu-events" ||
+  fail "Shift+F10 and Down on the race table were not told as the focus on its Allyledger submenu: $(cat "$work/menu-events")"
+xdotool key Right
+wait_for 10 grep -qF "event object:state-changed:focused menu item 'Sign treaty'" "$work/menu-events" ||
+  fail "Right was not told as the focus on Allyledger > Sign treaty: $(cat "$work/menu-events")"
+xdotool key Escape Escape
+kill "$listener" 2>/dev/null || true
+wait "$listener" 2>/dev/null || true
+echo "live check: the race table's context menu: Down, then Right, told as the focus on 'Allyledger', then 'Sign treaty'"
 
 # File > Settings... through its action: the tree of pages.
 [[ $(client pick File Settings...) == "pick click True" ]] || fail "File > Settings... has no click action"
