@@ -95,33 +95,24 @@ std::vector<AccessEvent> EventTracker::CatchUp()
     }
     m_topLevels = windows;
 
-    // The active window.
+    // The active window, and the active document window inside it, as the person moves between
+    // them.
+    auto activation = [&](HWND& was, HWND now) {
+        if (now != was && !first) {
+            if (was && IsWindow(was)) {
+                events.push_back(Make(Type::StateChanged, Node::Of(was), {}, "active", 0));
+                events.push_back(Make(Type::WindowDeactivated, Node::Of(was)));
+            }
+            if (now) {
+                events.push_back(Make(Type::StateChanged, Node::Of(now), {}, "active", 1));
+                events.push_back(Make(Type::WindowActivated, Node::Of(now)));
+            }
+        }
+        was = now;
+    };
     const HWND active = GetActiveWindow();
-    if (active != m_active && !first) {
-        if (m_active && IsWindow(m_active)) {
-            events.push_back(Make(Type::StateChanged, Node::Of(m_active), {}, "active", 0));
-            events.push_back(Make(Type::WindowDeactivated, Node::Of(m_active)));
-        }
-        if (active) {
-            events.push_back(Make(Type::StateChanged, Node::Of(active), {}, "active", 1));
-            events.push_back(Make(Type::WindowActivated, Node::Of(active)));
-        }
-    }
-    m_active = active;
-
-    // The active document window inside the active frame, as the person moves between them.
-    const HWND document = ActiveDocument(active);
-    if (document != m_document && !first) {
-        if (m_document && IsWindow(m_document)) {
-            events.push_back(Make(Type::StateChanged, Node::Of(m_document), {}, "active", 0));
-            events.push_back(Make(Type::WindowDeactivated, Node::Of(m_document)));
-        }
-        if (document) {
-            events.push_back(Make(Type::StateChanged, Node::Of(document), {}, "active", 1));
-            events.push_back(Make(Type::WindowActivated, Node::Of(document)));
-        }
-    }
-    m_document = document;
+    activation(m_active, active);
+    activation(m_document, ActiveDocument(active));
 
     // The focus: a control, or a cell of a table.
     const Node focus = FocusNode();

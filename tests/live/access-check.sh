@@ -85,17 +85,22 @@ done
 rows=$(sed -n 's/^rows //p' "$work/bus-first")
 echo "live check: the table has $rows rows and $(sed -n 's/^columns //p' "$work/bus-first") columns, headers and first rows as drawn"
 
-# A cell's extents are where it is drawn: the cell command's middle point lies in them, and its
+# cell_on_bus SCALE: a cell's extents on the bus are where it is drawn, in the screen's device
+# pixels (SCALE times the program's own): the cell command's middle point lies in them, and its
 # size is theirs. The cell is the first of the second row that shows a text (the first columns
-# show pictures).
-read -r _ _ col _ <<<"$(client table '1,?' | grep '^cell ' | tr ',' ' ')"
-[[ -n $col ]] || fail "the second row shows no text on the bus"
-run "cell 2 $((col + 1))"
-read -r mx my <<<"$(point $((marks - 1)) "$marks" "2,$((col + 1))")"
-size=$(between $((marks - 1)) "$marks" | sed -n 's/^cell [0-9]*,[0-9]* at ([0-9]*,[0-9]*), \([0-9]*\) x \([0-9]*\).*/\1 \2/p')
-read -r _ _ _ _ _ _ ex ey ew eh <<<"$(client table "1,$col" | grep '^cell ')"
-((mx >= ex && mx < ex + ew && my >= ey && my < ey + eh)) && [[ "$ew $eh" == "$size" ]] ||
-  fail "cell 1,$col lies at $ex,$ey ${ew}x$eh on the bus, but is drawn around $mx,$my, $size"
+# show pictures); its place is left in col, mx and my, its extents in ex, ey, ew and eh.
+cell_on_bus() {
+  local scale=$1 w h
+  read -r _ _ col _ <<<"$(client table '1,?' | grep '^cell ' | tr ',' ' ')"
+  [[ -n $col ]] || fail "the second row shows no text on the bus"
+  run "cell 2 $((col + 1))"
+  read -r mx my <<<"$(point $((marks - 1)) "$marks" "2,$((col + 1))")"
+  read -r w h <<<"$(between $((marks - 1)) "$marks" | sed -n 's/^cell [0-9]*,[0-9]* at ([0-9]*,[0-9]*), \([0-9]*\) x \([0-9]*\).*/\1 \2/p')"
+  read -r _ _ _ _ _ _ ex ey ew eh <<<"$(client table "1,$col" | grep '^cell ')"
+  ((scale * mx >= ex && scale * mx < ex + ew && scale * my >= ey && scale * my < ey + eh && ew == scale * w && eh == scale * h)) ||
+    fail "cell 1,$col lies at $ex,$ey ${ew}x$eh on the bus, but is drawn around $((scale * mx)),$((scale * my)), $((scale * w)) x $((scale * h)) at scale $scale"
+}
+cell_on_bus 1
 echo "live check: cell extents on the bus are where the cell is drawn ($ex,$ey ${ew}x$eh around $mx,$my)"
 
 # A Down key typed to the grid: the event names the new focus cell. A click on that cell gives
@@ -225,18 +230,11 @@ echo "live check: File > Settings... through its action showed the tree of pages
 
 live_end || fail "refhost ended with status $?"
 
-# At twice the scale a client is told device pixels: the cell's middle, as the cell command gives
-# it in the program's own pixels, doubled, lies in the extents, and they are twice its size.
+# At twice the scale a client is told device pixels.
 live_refhost "$work/home-2x" --scale 2 --accessibility
 run "load-games $games" "select-planet 17" "command Growthmark" "resize-window Grothmark 500 150"
 wait_for 10 read_path || fail "no table on the bus at twice the scale: $(cat "$work/client.log")"
-read -r _ _ col _ <<<"$(client table '1,?' | grep '^cell ' | tr ',' ' ')"
-run "cell 2 $((col + 1))"
-read -r mx my <<<"$(point $((marks - 1)) "$marks" "2,$((col + 1))")"
-read -r w h <<<"$(between $((marks - 1)) "$marks" | sed -n 's/^cell [0-9]*,[0-9]* at ([0-9]*,[0-9]*), \([0-9]*\) x \([0-9]*\).*/\1 \2/p')"
-read -r _ _ _ _ _ _ ex ey ew eh <<<"$(client table "1,$col" | grep '^cell ')"
-((2 * mx >= ex && 2 * mx < ex + ew && 2 * my >= ey && 2 * my < ey + eh && ew == 2 * w && eh == 2 * h)) ||
-  fail "at twice the scale, cell 1,$col lies at $ex,$ey ${ew}x$eh on the bus, but is drawn around $((2 * mx)),$((2 * my)), $((2 * w)) x $((2 * h))"
+cell_on_bus 2
 echo "live check: at twice the scale the cell's extents are its device pixels ($ex,$ey ${ew}x$eh around $((2 * mx)),$((2 * my)))"
 live_quit
 echo "live check: access passed"

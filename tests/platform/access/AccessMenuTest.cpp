@@ -5,68 +5,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 
+#include "MenuTestSupport.h"
 #include "platform/access/AccessEvents.h"
 #include "platform/access/AccessModel.h"
 #include "platform/automation/Automation.h"
-#include "platform/framework/FrameWnd.h"
-#include "platform/win/CmdUI.h"
-#include "platform/win/Menu.h"
 #include "platform/win/MenuTracking.h"
 
 namespace {
 
 using platform::Automation;
 using namespace platform::access;
-
-enum : UINT { kOpen = 101, kSave = 102, kExit = 103, kOne = 111, kTwo = 112, kCopy = 201, kCut = 202 };
-
-class CommandFrame : public CFrameWnd {
-public:
-    std::vector<UINT> commands;
-    std::set<UINT> disabled;
-
-    BOOL OnCmdMsg(UINT id, int code, void* extra, void* info) override
-    {
-        if (id < kOpen || id > kCut)
-            return CFrameWnd::OnCmdMsg(id, code, extra, info);
-        if (code == int(CN_UPDATE_COMMAND_UI))
-            static_cast<CCmdUI*>(extra)->Enable(!disabled.count(id));
-        else if (code == CN_COMMAND)
-            commands.push_back(id);
-        return TRUE;
-    }
-};
+using namespace menutest;
 
 class AccessMenuTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         Automation::Instance().Reset();
-        frame = new CommandFrame;
-        ASSERT_TRUE(frame->Create(nullptr, "Menus", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300)));
-        CMenu bar, file, recent, edit;
-        bar.CreateMenu();
-        file.CreatePopupMenu();
-        recent.CreatePopupMenu();
-        edit.CreatePopupMenu();
-        recent.AppendMenu(MF_STRING, kOne, "&One");
-        recent.AppendMenu(MF_STRING, kTwo, "&Two");
-        file.AppendMenu(MF_STRING, kOpen, "&Open...\tCtrl+O");
-        file.AppendMenu(MF_STRING, kSave, "&Save");
-        file.AppendMenu(MF_SEPARATOR);
-        file.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(recent.Detach()), "&Recent");
-        file.AppendMenu(MF_STRING, kExit, "E&xit");
-        edit.AppendMenu(MF_STRING, kCopy, "&Copy");
-        edit.AppendMenu(MF_STRING | MF_CHECKED, kCut, "Cu&t");
-        bar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(file.Detach()), "&File");
-        bar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(edit.Detach()), "&Edit");
-        ASSERT_TRUE(frame->SetMenu(&bar));
-        bar.Detach();
-        frame->ShowWindow(SW_SHOW);
-        frame->SetForegroundWindow();
-        frame->SetFocus();
+        frame = menutest::MakeMenuFrame();
         Automation::Instance().RunUntilIdle();
     }
     void TearDown() override { Automation::Instance().Reset(); }
@@ -87,7 +44,7 @@ protected:
         return at;
     }
 
-    CommandFrame* frame = nullptr;
+    menutest::MenuFrame* frame = nullptr;
 };
 
 TEST_F(AccessMenuTest, TheBarIsTheFramesFirstChildAndItsMenusHoldTheirItems)
