@@ -33,6 +33,21 @@ export -f client
 export live_root work
 # The lines of refhost's table command between two marks, "| " and all.
 table_lines() { between "$1" "$2" | sed -n 's/^  | //p'; }
+# listen_start FILE SECONDS: the client listens for events into FILE, for at most SECONDS;
+# listen_stop ends it. told FILE EVENT WHAT: the check fails unless EVENT arrives soon.
+listen_start() {
+  events_file=$1
+  client listen "$2" >"$events_file" &
+  listener=$!
+  wait_for 10 grep -q "^listening" "$events_file" || fail "the listener did not start"
+}
+listen_stop() {
+  kill "$listener" 2>/dev/null || true
+  wait "$listener" 2>/dev/null || true
+}
+told() {
+  wait_for 10 grep -qF "event $2" "$1" || fail "$3 was not told ($2): $(cat "$1")"
+}
 
 live_start_x 1280x1024 wm
 games="$live_root/examples/games.txt"
@@ -107,18 +122,13 @@ echo "live check: cell extents on the bus are where the cell is drawn ($ex,$ey $
 # the grid the focus first.
 xdotool mousemove "$mx" "$my" click 1
 until_seen 10 "focus" "cell 2 $((col + 1))" || fail "a click on cell 2,$((col + 1)) did not give it the focus: $printed"
-client listen 10 >"$work/events" &
-listener=$!
-wait_for 10 grep -q "^listening" "$work/events" || fail "the listener did not start"
+listen_start "$work/events" 10
 xdotool key Down
 below=$(client table "2,$col" | sed -n "s/^cell 2,$col table cell '\(.*\)' at .*/\1/p")
 [[ -n $below ]] || fail "the cell below the clicked one reads nothing"
-wait_for 10 grep -qF "event object:active-descendant-changed table '' -> table cell '$below'" "$work/events" ||
-  fail "no active-descendant event naming the cell below ('$below') for a Down key: $(cat "$work/events")"
-grep -qF "event object:state-changed:focused table cell '$below'" "$work/events" ||
-  fail "the cell below was not told as focused: $(cat "$work/events")"
-kill "$listener" 2>/dev/null || true
-wait "$listener" 2>/dev/null || true
+told "$work/events" "object:active-descendant-changed table '' -> table cell '$below'" "the Down key's new focus cell"
+told "$work/events" "object:state-changed:focused table cell '$below'" "the focus on the cell below"
+listen_stop
 echo "live check: a Down key moved the focus cell, and the event names it: '$below'"
 
 # The last row, and the first one once scrolled out of view.
@@ -148,14 +158,10 @@ for field in "combo box 'With' labelled-by 'With'" "entry 'From turn' labelled-b
 done
 echo "live check: the Sign treaty dialog is a modal dialog, its fields named by their labels"
 # The focus moves after the request has been answered: the keys wait until the bus tells it.
-client listen 10 >"$work/focus-events" &
-listener=$!
-wait_for 10 grep -q "^listening" "$work/focus-events" || fail "the listener did not start"
+listen_start "$work/focus-events" 10
 [[ $(client grab "Sign treaty" "till the turn") == "grab True" ]] || fail "the field took no focus"
-wait_for 10 grep -qF "event object:state-changed:focused entry 'till the turn'" "$work/focus-events" ||
-  fail "the field was not told as focused: $(cat "$work/focus-events")"
-kill "$listener" 2>/dev/null || true
-wait "$listener" 2>/dev/null || true
+told "$work/focus-events" "object:state-changed:focused entry 'till the turn'" "the focus on the field"
+listen_stop
 xdotool key End shift+Home
 xdotool type "31"
 # The typed keys reach the field in their own time: it is read until it holds them.
@@ -181,22 +187,17 @@ for menu in "menu 'File': menu item 'Open game data...' keys o;;<Control>o, menu
   grep -qxF "$menu" "$work/menus" || fail "the menu bar reads $(cat "$work/menus"), without $menu"
 done
 echo "live check: the menu bar's menus and items are read with their keys"
-client listen 60 >"$work/menu-events" &
-listener=$!
-wait_for 10 grep -q "^listening" "$work/menu-events" || fail "the listener did not start"
+listen_start "$work/menu-events" 60
 xdotool key alt+v
-wait_for 10 grep -qF "event object:state-changed:focused menu item 'Races'" "$work/menu-events" ||
-  fail "Alt+V was not told as the focus on View > Races: $(cat "$work/menu-events")"
+told "$work/menu-events" "object:state-changed:focused menu item 'Races'" "Alt+V"
 xdotool key Down
-wait_for 10 grep -qF "event object:state-changed:focused menu item 'Planets'" "$work/menu-events" ||
-  fail "Down was not told as the focus on View > Planets: $(cat "$work/menu-events")"
+told "$work/menu-events" "object:state-changed:focused menu item 'Planets'" "Down in the View menu"
 xdotool key Escape Escape
 echo "live check: Alt+V, then Down, were told as the focus on 'Races', then 'Planets'"
 
 # View > Races through its action: the race table opens, is told active, and reads as printed.
 [[ $(client pick View Races) == "pick click True" ]] || fail "View > Races has no click action"
-wait_for 10 grep -qF "event window:activate frame 'Races'" "$work/menu-events" ||
-  fail "the Races window was not told as activated: $(cat "$work/menu-events")"
+told "$work/menu-events" "window:activate frame 'Races'" "the Races window's activation"
 run "race-table"
 between $((marks - 1)) "$marks" | sed -n '/^race table of /,$p' | sed '1d; s/^ *//; s/ *| */|/g; s/|*$//' >"$work/shown-races"
 client view Races >"$work/bus-races" || fail "no race table on the bus: $(cat "$work/client.log")"
@@ -208,14 +209,11 @@ echo "live check: View > Races through its action opened the race table, told ac
 
 # The race table's context menu: the keys move through it as through the menu bar's.
 xdotool key shift+F10 Down
-wait_for 10 grep -qF "event object:state-changed:focused menu 'Allyledger'" "$work/menu-events" ||
-  fail "Shift+F10 and Down on the race table were not told as the focus on its Allyledger submenu: $(cat "$work/menu-events")"
+told "$work/menu-events" "object:state-changed:focused menu 'Allyledger'" "Shift+F10 and Down on the race table"
 xdotool key Right
-wait_for 10 grep -qF "event object:state-changed:focused menu item 'Sign treaty'" "$work/menu-events" ||
-  fail "Right was not told as the focus on Allyledger > Sign treaty: $(cat "$work/menu-events")"
+told "$work/menu-events" "object:state-changed:focused menu item 'Sign treaty'" "Right on Allyledger"
 xdotool key Escape Escape
-kill "$listener" 2>/dev/null || true
-wait "$listener" 2>/dev/null || true
+listen_stop
 echo "live check: the race table's context menu: Down, then Right, told as the focus on 'Allyledger', then 'Sign treaty'"
 
 # File > Settings... through its action: the tree of pages.
