@@ -637,10 +637,29 @@ struct AccessBus::Handlers {
     {
         int32_t offset = 0;
         sd_bus_message_read(m, "i", &offset);
+        return sd_bus_reply_method_return(m, "b", int(SelectText(NodeOf(m), offset, offset)));
+    }
+    // A field holds one selection at most: the first is added, set and removed.
+    static int AddSelection(sd_bus_message* m, void*, sd_bus_error*)
+    {
+        int32_t start = 0, end = 0;
+        sd_bus_message_read(m, "ii", &start, &end);
         const Node node = NodeOf(m);
-        if (!IsEditableText(node))
-            return sd_bus_reply_method_return(m, "b", 0);
-        return sd_bus_reply_method_return(m, "b", int(PostMessage(node.window, EM_SETSEL, WPARAM(offset), LPARAM(offset)) != 0));
+        return sd_bus_reply_method_return(m, "b", int(!TextSelectionOf(node) && SelectText(node, start, end)));
+    }
+    static int SetSelection(sd_bus_message* m, void*, sd_bus_error*)
+    {
+        int32_t index = 0, start = 0, end = 0;
+        sd_bus_message_read(m, "iii", &index, &start, &end);
+        return sd_bus_reply_method_return(m, "b", int(index == 0 && SelectText(NodeOf(m), start, end)));
+    }
+    static int RemoveSelection(sd_bus_message* m, void*, sd_bus_error*)
+    {
+        int32_t index = 0;
+        sd_bus_message_read(m, "i", &index);
+        const Node node = NodeOf(m);
+        const int caret = CaretOf(node);
+        return sd_bus_reply_method_return(m, "b", int(index == 0 && TextSelectionOf(node) && SelectText(node, caret, caret)));
     }
 
     // EditableText.
@@ -669,7 +688,25 @@ struct AccessBus::Handlers {
         const std::string now = TextOf(node);
         return sd_bus_reply_method_return(m, "b", int(SetText(node, CharacterRange(now, 0, start) + CharacterRange(now, end, -1))));
     }
-    static int CopyText(sd_bus_message* m, void*, sd_bus_error*) { return sd_bus_reply_method_return(m, ""); }
+    static int CopyText(sd_bus_message* m, void*, sd_bus_error*)
+    {
+        int32_t start = 0, end = 0;
+        sd_bus_message_read(m, "ii", &start, &end);
+        EditThroughClipboard(NodeOf(m), ClipboardEdit::Copy, start, end);
+        return sd_bus_reply_method_return(m, "");
+    }
+    static int CutText(sd_bus_message* m, void*, sd_bus_error*)
+    {
+        int32_t start = 0, end = 0;
+        sd_bus_message_read(m, "ii", &start, &end);
+        return sd_bus_reply_method_return(m, "b", int(EditThroughClipboard(NodeOf(m), ClipboardEdit::Cut, start, end)));
+    }
+    static int PasteText(sd_bus_message* m, void*, sd_bus_error*)
+    {
+        int32_t position = 0;
+        sd_bus_message_read(m, "i", &position);
+        return sd_bus_reply_method_return(m, "b", int(EditThroughClipboard(NodeOf(m), ClipboardEdit::Paste, position, position)));
+    }
 
     // Table.
     static int TableInt(const char* path, sd_bus_message* reply, int (*part)(const AccessibleTable&))
@@ -991,9 +1028,9 @@ const sd_bus_vtable kText[] = {
     SD_BUS_METHOD("GetOffsetAtPoint", "iiu", "i", H::GetOffsetAtPoint, 0),
     SD_BUS_METHOD("GetNSelections", "", "i", H::GetNSelections, 0),
     SD_BUS_METHOD("GetSelection", "i", "ii", H::GetSelection, 0),
-    SD_BUS_METHOD("AddSelection", "ii", "b", H::Refuse, 0),
-    SD_BUS_METHOD("RemoveSelection", "i", "b", H::Refuse, 0),
-    SD_BUS_METHOD("SetSelection", "iii", "b", H::Refuse, 0),
+    SD_BUS_METHOD("AddSelection", "ii", "b", H::AddSelection, 0),
+    SD_BUS_METHOD("RemoveSelection", "i", "b", H::RemoveSelection, 0),
+    SD_BUS_METHOD("SetSelection", "iii", "b", H::SetSelection, 0),
     SD_BUS_METHOD("GetRangeExtents", "iiu", "iiii", H::GetRangeExtents, 0),
     SD_BUS_METHOD("GetAttributeRun", "ib", "a{ss}ii", H::GetNoAttributes, 0),
     SD_BUS_METHOD("GetDefaultAttributeSet", "", "a{ss}", H::GetDefaultAttributes, 0),
@@ -1004,9 +1041,9 @@ const sd_bus_vtable kEditableText[] = {
     SD_BUS_METHOD("SetTextContents", "s", "b", H::SetTextContents, 0),
     SD_BUS_METHOD("InsertText", "isi", "b", H::InsertText, 0),
     SD_BUS_METHOD("CopyText", "ii", "", H::CopyText, 0),
-    SD_BUS_METHOD("CutText", "ii", "b", H::Refuse, 0),
+    SD_BUS_METHOD("CutText", "ii", "b", H::CutText, 0),
     SD_BUS_METHOD("DeleteText", "ii", "b", H::DeleteText, 0),
-    SD_BUS_METHOD("PasteText", "i", "b", H::Refuse, 0),
+    SD_BUS_METHOD("PasteText", "i", "b", H::PasteText, 0),
     SD_BUS_VTABLE_END};
 
 const sd_bus_vtable kTable[] = {

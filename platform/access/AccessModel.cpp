@@ -1009,4 +1009,23 @@ bool SetText(const Node& node, const std::string& utf8)
     return true;
 }
 
+// The field keeps its text in a one-byte code page, so character offsets are its offsets. The
+// messages are posted, so they reach the field in whichever loop takes its messages next.
+bool SelectText(const Node& node, int start, int end)
+{
+    if (node.kind != Node::Kind::Window || KindOf(node.window) != Kind::Edit || start < 0 || end < start)
+        return false;
+    return PostMessage(node.window, EM_SETSEL, WPARAM(start), LPARAM(end)) != FALSE;
+}
+
+bool EditThroughClipboard(const Node& node, ClipboardEdit edit, int start, int end)
+{
+    if (edit != ClipboardEdit::Copy && !IsEditableText(node))
+        return false;
+    if (!SelectText(node, start, end))
+        return false;
+    const UINT message = edit == ClipboardEdit::Copy ? WM_COPY : edit == ClipboardEdit::Cut ? WM_CUT : WM_PASTE;
+    return PostMessage(node.window, message, 0, 0) != FALSE;
+}
+
 } // namespace platform::access

@@ -131,5 +131,12 @@ PLATFORM_API bool DoAction(const Node& node, int index);
 PLATFORM_API bool GrabFocus(const Node& node);
 PLATFORM_API bool SelectChild(const Node& node, int index);
 PLATFORM_API bool SetText(const Node& node, const std::string& utf8);
+// Selects the characters [start, end) of an edit field (start == end: puts the caret there).
+PLATFORM_API bool SelectText(const Node& node, int start, int end);
+// The clipboard's commands on the characters [start, end) of an edit field: copies them, cuts
+// them, or pastes over them (start == end: at that offset). Cut and paste change editable
+// fields only.
+enum class ClipboardEdit { Copy, Cut, Paste };
+PLATFORM_API bool EditThroughClipboard(const Node& node, ClipboardEdit edit, int start, int end);
 
 } // namespace platform::access

@@ -104,6 +104,41 @@ TEST_F(DialogFixture, TypedTextIsReadBackWithItsCaret)
     EXPECT_TRUE(looked);
 }
 
+// A client selects, copies, cuts and pastes a field's text as the person's keys would, and
+// cannot change a field that is read only.
+TEST_F(DialogFixture, TextIsSelectedCopiedAndPastedByAClient)
+{
+    TreatyOptionsDialog dialog;
+    driver.SetControlText(kTill, "42");
+    Node field;
+    std::optional<std::pair<int, int>> selected;
+    driver.Queue("select", [&] {
+        field = Node::Of(::GetDlgItem(::GetActiveWindow(), kTill));
+        EXPECT_TRUE(SelectText(field, 0, 1));
+    });
+    driver.Queue("copy and paste", [&] {
+        selected = TextSelectionOf(field);
+        EXPECT_TRUE(EditThroughClipboard(field, ClipboardEdit::Copy, 0, 1));
+        EXPECT_TRUE(EditThroughClipboard(field, ClipboardEdit::Paste, 2, 2));
+    });
+    std::string pasted, cut;
+    driver.Queue("cut", [&] {
+        pasted = TextOf(field);
+        EXPECT_TRUE(EditThroughClipboard(field, ClipboardEdit::Cut, 1, 3));
+    });
+    driver.Queue("look", [&] {
+        cut = TextOf(field);
+        ::SendMessage(field.window, EM_SETREADONLY, TRUE, 0);
+        EXPECT_FALSE(EditThroughClipboard(field, ClipboardEdit::Paste, 0, 0));
+        EXPECT_TRUE(EditThroughClipboard(field, ClipboardEdit::Copy, 0, 1)) << "a read-only text is still copied";
+    });
+    driver.ClickButton(IDCANCEL);
+    dialog.DoModal();
+    EXPECT_EQ(selected, std::optional(std::pair(0, 1)));
+    EXPECT_EQ(pasted, "424");
+    EXPECT_EQ(cut, "4");
+}
+
 // A client's click is queued: the request is answered first, and the button acts when the
 // dialog's loop takes it.
 TEST_F(DialogFixture, ClickActionIsQueuedAndRunsInTheDialogsLoop)
