@@ -24,6 +24,7 @@
 #include "Session.h"
 #include "Signals.h"
 #include "platform/access/AccessibleDisplay.h"
+#include "platform/display/HeadlessDisplay.h"
 #include "platform/display/X11Display.h"
 #include "platform/gdi/DeviceScale.h"
 #include "platform/framework/WinApp.h"
@@ -79,8 +80,13 @@ int main(int argc, char** argv)
         scale = platform::DeviceScale::FromFactor(*parsed.scale);
     platform::DeviceScale::SetScreen(scale.value_or(platform::DeviceScale()));
     std::unique_ptr<platform::X11Display> display;
-    // Screen readers are served beside the display, from the same wait.
+    // Screen readers are served beside the display, from the same wait. Without a display they
+    // are served when the user asks for it and the commands come from the prompt: the session
+    // then waits for its input as on a display, without one.
+    std::unique_ptr<platform::HeadlessDisplay> headless;
     std::unique_ptr<platform::access::AccessibleDisplay> accessible;
+    const auto accessMode = parsed.accessibility ? platform::access::AccessMode::On
+                                                 : platform::access::AccessModeFrom(std::getenv("REFHOST_ACCESSIBILITY"));
     if (displayName) {
         const char* environmentDisplay = std::getenv("DISPLAY");
         if (displayName->empty() && (!environmentDisplay || !*environmentDisplay)) {
@@ -94,10 +100,18 @@ int main(int argc, char** argv)
             std::cerr << "refhost: " << problem << '\n';
             return 2;
         }
-        const auto mode = parsed.accessibility ? platform::access::AccessMode::On
-                                               : platform::access::AccessModeFrom(std::getenv("REFHOST_ACCESSIBILITY"));
-        accessible = std::make_unique<platform::access::AccessibleDisplay>(*display, mode);
+        accessible = std::make_unique<platform::access::AccessibleDisplay>(*display, accessMode);
         platform::SetDisplayBackend(accessible.get());
+    } else if (accessMode == platform::access::AccessMode::On && script.empty()) {
+        headless = std::make_unique<platform::HeadlessDisplay>();
+        accessible = std::make_unique<platform::access::AccessibleDisplay>(*headless, accessMode);
+        if (accessible->Joined()) {
+            platform::SetDisplayBackend(accessible.get());
+        } else {
+            std::cerr << "refhost: no accessibility bus to serve the windows on; the session runs headless as usual\n";
+            accessible.reset();
+            headless.reset();
+        }
     }
     // A script's home files are in place before the plug-ins start and read them.
     auto placedHomeFiles = std::make_shared<std::set<int>>();
@@ -134,7 +148,7 @@ int main(int argc, char** argv)
     if (!script.empty())
         status = session.Run(file, scriptShown, false);
     placedHomeFiles->clear();
-    if (display && status == 0 && !session.Ending())
+    if ((display && status == 0 && !session.Ending()) || headless)
         status = session.RunLive(*accessible, STDIN_FILENO, isatty(STDIN_FILENO));
     else if (script.empty())
         status = session.Run(std::cin, "stdin", isatty(STDIN_FILENO));

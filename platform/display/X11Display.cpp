@@ -10,6 +10,7 @@
 #include "../win/WinApi.h"
 
 #include "DesktopScale.h"
+#include "WaitSet.h"
 #include "X11Display.h"
 #include "X11Connection.h"
 #include "X11Dnd.h"
@@ -50,10 +51,8 @@ struct X11Display::State {
     std::unique_ptr<X11Keyboard> keyboard;
     std::unique_ptr<X11Selections> selections;
     std::unique_ptr<X11Dnd> dnd;
-    Clock::time_point start = Clock::now();
-    DWORD clockAtStart = 0;
-    std::map<int, std::function<void()>> watched;
-    std::map<int, std::function<DisplayBackend::WatchWants()>> wants;
+    RealTimeClock clock;
+    WaitSet waits;
 
     // The last press, for telling a double click.
     struct Press {
@@ -65,24 +64,7 @@ struct X11Display::State {
 
     bool Handle(XEvent& event);
     bool HandlePointer(XEvent& event);
-    bool AdvanceClock();
-    DWORD Now() const
-    {
-        return clockAtStart + DWORD(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
-    }
 };
-
-// Moves the timers' clock to the real time; TRUE when a timer came due.
-bool X11Display::State::AdvanceClock()
-{
-    auto& timers = TimerTable::Instance();
-    const DWORD now = Now();
-    if (now <= timers.Now())
-        return false;
-    const bool due = timers.NextDue(now).has_value();
-    timers.MoveTo(now);
-    return due;
-}
 
 bool X11Display::State::HandlePointer(XEvent& event)
 {
@@ -170,9 +152,8 @@ std::unique_ptr<X11Display> X11Display::Open(const std::string& name, std::strin
     state->topLevels = std::make_unique<X11TopLevels>(*state->x, *state->images);
     state->keyboard = std::make_unique<X11Keyboard>(*state->x);
     state->selections = std::make_unique<X11Selections>(*state->x);
-    state->selections->WatchAlso(&state->watched);
+    state->selections->WatchAlso(state->waits.Watched());
     state->dnd = std::make_unique<X11Dnd>(*state->x, *state->selections, *state->topLevels);
-    state->clockAtStart = TimerTable::Instance().Now();
     EventLog::Instance().Add("display: connected to " + std::string(DisplayString(state->x->display)) +
                              (state->x->HasWindowManager() ? ", with a window manager" : ""));
     return std::unique_ptr<X11Display>(new X11Display(std::move(state)));
@@ -197,7 +178,7 @@ BOOL X11Display::TakeInput()
 {
     if (m_state->x->Lost())
         return FALSE;
-    bool any = m_state->AdvanceClock();
+    bool any = m_state->clock.Advance();
     ::Display* display = m_state->x->display;
     while (!m_state->x->Lost() && XPending(display)) {
         XEvent event;
@@ -213,31 +194,13 @@ BOOL X11Display::Gone() const { return m_state->x->Lost(); }
 
 int X11Display::WaitDescriptor() const { return ConnectionNumber(m_state->x->display); }
 
-int X11Display::MillisecondsToNextTimer() const
-{
-    const auto due = TimerTable::Instance().NextDue(~DWORD(0));
-    if (!due)
-        return -1;
-    const DWORD now = m_state->Now();
-    return *due > now ? int(*due - now) : 0;
-}
+int X11Display::MillisecondsToNextTimer() const { return m_state->clock.MillisecondsToNextTimer(); }
 
-void X11Display::Watch(int descriptor, std::function<void()> ready)
-{
-    if (ready)
-        m_state->watched[descriptor] = std::move(ready);
-    else {
-        m_state->watched.erase(descriptor);
-        m_state->wants.erase(descriptor);
-    }
-}
+void X11Display::Watch(int descriptor, std::function<void()> ready) { m_state->waits.Watch(descriptor, std::move(ready)); }
 
 void X11Display::WatchWanting(int descriptor, std::function<WatchWants()> wants)
 {
-    if (wants)
-        m_state->wants[descriptor] = std::move(wants);
-    else
-        m_state->wants.erase(descriptor);
+    m_state->waits.Wanting(descriptor, std::move(wants));
 }
 
 BOOL X11Display::WaitForInput(int milliseconds)
@@ -247,11 +210,7 @@ BOOL X11Display::WaitForInput(int milliseconds)
         // its owner: it is told again now.
         bool served = false;
         for (const int descriptor : m_state->selections->TakeServed())
-            if (const auto found = m_state->watched.find(descriptor); found != m_state->watched.end()) {
-                const std::function<void()> ready = found->second;
-                ready();
-                served = true;
-            }
+            served = m_state->waits.Run(descriptor) || served;
         if (served)
             return TRUE;
         Update();
@@ -260,51 +219,17 @@ BOOL X11Display::WaitForInput(int milliseconds)
         if (m_state->x->Lost())
             return FALSE;
         // Wake for the next timer as well as for input.
-        int wait = milliseconds < 0 ? -1 : int(std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count());
-        if (milliseconds >= 0 && wait <= 0)
+        const std::optional<int> wait = WaitLength(milliseconds, until, MillisecondsToNextTimer());
+        if (!wait)
             return TRUE;
-        if (const int toDue = MillisecondsToNextTimer(); toDue >= 0)
-            wait = wait < 0 ? toDue : std::min(wait, toDue);
         // What another input runs may wait here again (a command that opens a dialog): its own
         // descriptor is watched inside too, so the owner of the input decides what may nest.
-        // A watched connection may want to write as well, or be woken by a deadline of its own.
-        std::vector<pollfd> waits{{WaitDescriptor(), POLLIN, 0}};
-        std::vector<int> deadlines;
-        int ownWait = -1;
-        for (const auto& [descriptor, ready] : m_state->watched) {
-            short events = POLLIN;
-            if (const auto found = m_state->wants.find(descriptor); found != m_state->wants.end()) {
-                const WatchWants wants = found->second();
-                events |= wants.write ? POLLOUT : 0;
-                if (wants.milliseconds >= 0) {
-                    deadlines.push_back(descriptor);
-                    ownWait = ownWait < 0 ? wants.milliseconds : std::min(ownWait, wants.milliseconds);
-                }
-            }
-            waits.push_back({descriptor, events, 0});
-        }
-        const bool ownDeadline = ownWait >= 0 && (wait < 0 || ownWait <= wait);
-        if (ownDeadline)
-            wait = ownWait;
-        const int woke = poll(waits.data(), waits.size(), wait);
-        if (woke < 0)
-            return errno == EINTR ? TRUE : FALSE;
-        if (woke == 0 && ownDeadline)
-            for (const int descriptor : deadlines)
-                if (const auto found = m_state->watched.find(descriptor); found != m_state->watched.end()) {
-                    const std::function<void()> due = found->second;
-                    due();
-                    return TRUE;
-                }
-        for (std::size_t i = 1; i < waits.size(); ++i) {
-            if (!(waits[i].revents & (POLLIN | POLLOUT | POLLHUP | POLLERR)))
-                continue;
-            const auto found = m_state->watched.find(waits[i].fd);
-            if (found == m_state->watched.end())
-                continue;
-            const std::function<void()> ready = found->second;
-            ready();
-            return TRUE;
+        switch (m_state->waits.Wait(WaitDescriptor(), *wait)) {
+        case WaitSet::Woke::Failed: return FALSE;
+        case WaitSet::Woke::Watched:
+        case WaitSet::Woke::Interrupted: return TRUE;
+        case WaitSet::Woke::Own:
+        case WaitSet::Woke::Timeout: break;
         }
     }
 }

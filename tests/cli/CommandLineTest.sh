@@ -117,6 +117,15 @@ $work/data|$work/data/refhost
 relative|$work/user/.local/share/refhost
 CASES
 
+# --accessibility without a display and without any bus to join: said once, and the session
+# runs headless as it always does (a dialog without input is cancelled rather than waited for).
+printf 'games\n' >"$work/access.in"
+input="$work/access.in"
+run env -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS XDG_RUNTIME_DIR="$work/no-runtime" "$refhost" --home "$work/h" --accessibility
+expect "--accessibility without a bus, status" 0 "$status"
+expect "--accessibility without a bus, message" \
+  "refhost: no accessibility bus to serve the windows on; the session runs headless as usual" "$err"
+
 # Errors: a script and piped commands end at the first error, with status 1 and a message that
 # says the session ends; typed at a terminal, the session goes on.
 ending="refhost: this error ends the session: a script, or commands piped or redirected to refhost, stop at their first error (typed at a terminal, the session would go on)"

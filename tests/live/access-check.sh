@@ -17,7 +17,9 @@
 #     focus moving to the item the keys reach; View > Races picked through its action opens the
 #     race table, told as the active document window, read as race-table prints it;
 #   - File > Settings... picked the same way shows the settings' tree with its pages;
-#   - on a screen drawn at twice the scale, a cell's extents on the bus are its device pixels.
+#   - on a screen drawn at twice the scale, a cell's extents on the bus are its device pixels;
+#   - without a display, forced, refhost serves its headless windows while its prompt waits: the
+#     race table reads as on the screen.
 if [[ -z ${ACCESS_CHECK_BUS:-} ]]; then
   bash "$(dirname "$0")/../../scripts/deps.sh" dbus at-spi2-core python3-gi gir1.2-atspi-2.0 >/dev/null
   runtime=$(mktemp -d)
@@ -235,4 +237,21 @@ wait_for 10 read_path || fail "no table on the bus at twice the scale: $(cat "$w
 cell_on_bus 2
 echo "live check: at twice the scale the cell's extents are its device pixels ($ex,$ey ${ew}x$eh around $((2 * mx)),$((2 * my)))"
 live_quit
+
+# Without a display: forced, the bridge serves the headless windows while the prompt waits.
+mkfifo "$work/in-headless"
+(cd "$work" && exec "$build/bin/refhost" --home "$work/home-headless" --plugins "$build/PLUGINS" --accessibility \
+  <"$work/in-headless" >"$work/out-headless" 2>&1) &
+headless=$!
+exec 4>"$work/in-headless"
+printf '%s\n' "load-games $games" "view races" >&4
+wait_for 10 bash -c 'client view Races >"$work/bus-headless"' || fail "no headless race table on the bus: $(cat "$work/client.log")"
+diff <(grep -v '^selected' "$work/bus-races") <(grep -v '^selected' "$work/bus-headless") >"$work/headless-diff" ||
+  fail "the headless race table reads otherwise than on the screen: $(cat "$work/headless-diff")"
+echo quit >&4
+exec 4>&-
+status=0
+wait "$headless" || status=$?
+((status == 0)) || fail "the headless session ended with status $status: $(cat "$work/out-headless")"
+echo "live check: without a display, forced, the race table is served and reads as on the screen"
 echo "live check: access passed"
