@@ -6,7 +6,6 @@
 #include "../win/EventLog.h"
 #include "../win/InputEvent.h"
 #include "../win/MessageQueue.h"
-#include "../win/TimerTable.h"
 #include "../win/WinApi.h"
 
 #include "DesktopScale.h"
@@ -19,14 +18,8 @@
 #include "X11Selections.h"
 #include "X11TopLevels.h"
 
-#include <poll.h>
-
-#include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <map>
-#include <vector>
 
 namespace platform {
 
