@@ -21,6 +21,10 @@ BOOL HeadlessDisplay::WaitForInput(int milliseconds)
         const std::optional<int> wait = WaitLength(milliseconds, until, MillisecondsToNextTimer());
         if (!wait)
             return TRUE;
+        // With nothing watched and no timer, no input can ever come: the loop is told so, as a
+        // display that went away tells it, rather than waiting for ever.
+        if (*wait < 0 && m_waits.Empty())
+            return FALSE;
         switch (m_waits.Wait(-1, *wait)) {
         case WaitSet::Woke::Failed: return FALSE;
         case WaitSet::Woke::Watched:

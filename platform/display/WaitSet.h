@@ -19,6 +19,7 @@ public:
     void Watch(int descriptor, std::function<void()> ready);
     void Wanting(int descriptor, std::function<Wants()> wants);
     const std::map<int, std::function<void()>>* Watched() const { return &m_watched; }
+    bool Empty() const { return m_watched.empty(); }
     // Runs a watched descriptor's `ready`; FALSE when it is not watched (any more).
     bool Run(int descriptor);
 
