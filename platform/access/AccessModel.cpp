@@ -586,7 +586,10 @@ StateSet StatesOf(const Node& node)
         states.Add(SendMessage(hwnd, CB_GETDROPPEDSTATE) ? State::Expanded : State::Collapsed).Add(State::Expandable);
         break;
     case Kind::ListBox: states.Add(State::Multiselectable, style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)); break;
-    case Kind::Table: states.Add(State::ManagesDescendants).Add(State::Multiselectable); break;
+    case Kind::Table:
+        // A list view that takes one row at most says so; the grid takes blocks of cells.
+        states.Add(State::ManagesDescendants).Add(State::Multiselectable, ClassOf(hwnd) != "SysListView32" || !(style & LVS_SINGLESEL));
+        break;
     default: break;
     }
     return states;

@@ -283,6 +283,7 @@ TEST_F(HostViewsTest, AScreenReaderReadsTheRaceTableAndWorksTheMenuBar)
     const HWND hwnd = List("Races").GetSafeHwnd();
     const Node table = Node::Of(hwnd);
     EXPECT_EQ(RoleOf(table), Role::Table);
+    EXPECT_TRUE(StatesOf(table).Has(State::Multiselectable)) << "several races are picked at once";
     const platform::AccessibleTable* cells = TableOfNode(table);
     ASSERT_TRUE(cells);
     ASSERT_EQ(cells->HeaderRowCount(), 1);
@@ -320,7 +321,7 @@ TEST_F(HostViewsTest, AScreenReaderReadsTheRaceTableAndWorksTheMenuBar)
     EXPECT_TRUE(DoAction(*planets, 0));
     Automation::Instance().RunUntilIdle();
     m_host->Idle();
-    List("Planets");
+    EXPECT_FALSE(StatesOf(Node::Of(List("Planets").GetSafeHwnd())).Has(State::Multiselectable)) << "one planet at a time";
     std::vector<std::string> told;
     for (const AccessEvent& event : tracker.CatchUp())
         told.push_back(Describe(event));
