@@ -129,7 +129,10 @@ std::unique_ptr<LiveSession> LiveSession::Open(const SessionOptions& options, st
 {
     std::unique_ptr<LiveSession> session(new LiveSession);
     const int server = FreeDisplay(140);
-    std::vector<std::string> xvfb = {"Xvfb", ":" + std::to_string(server), "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
+    // -noreset: the probe below is the server's first client, and a server that resets when it
+    // leaves would refuse the host for a moment.
+    std::vector<std::string> xvfb = {"Xvfb", ":" + std::to_string(server), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                                     "-noreset"};
     if (!options.sharedMemory) {
         xvfb.push_back("-extension");
         xvfb.push_back("MIT-SHM");

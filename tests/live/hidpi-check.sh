@@ -112,7 +112,7 @@ session() {
 }
 
 # The resources a desktop sets with xrdb live in the root's RESOURCE_MANAGER property.
-set_resources() { xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$1"; }
+set_resources() { xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$1" || fail "the resources could not be set"; }
 clear_resources() { xprop -root -remove RESOURCE_MANAGER; }
 
 # The classic density, on a screen of the same logical size (1920 x 1080): no resource and no

@@ -35,7 +35,10 @@ trap live_cleanup EXIT
 # options of the server's ("-extension MIT-SHM" switches shared memory off).
 live_start_x() {
   rm -f "$work/display-number"
-  Xvfb -displayfd 5 -screen 0 "$1x24" -nolisten tcp ${LIVE_XVFB_OPTIONS:-} 5>"$work/display-number" >"$work/xvfb.log" 2>&1 &
+  # -noreset: a server that resets when its last client leaves refuses connections while it
+  # does, and forgets the root's properties (the resources a check sets), so that a window
+  # manager or a client that connects at that moment fails.
+  Xvfb -displayfd 5 -screen 0 "$1x24" -nolisten tcp -noreset ${LIVE_XVFB_OPTIONS:-} 5>"$work/display-number" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   # Deadlines are generous: on a loaded machine a server or window manager may take seconds.
   local deadline=$((SECONDS + 20))
@@ -43,6 +46,11 @@ live_start_x() {
   [[ -s $work/display-number ]] || { cat "$work/xvfb.log" >&2; echo "live check: Xvfb did not start" >&2; exit 1; }
   display=":$(cat "$work/display-number")"
   export DISPLAY=$display
+  # The server may tell its number a moment before it takes clients: the check goes on once one
+  # is taken, so that nothing after (the window manager, a resource set on the root) is lost.
+  deadline=$((SECONDS + 20))
+  until xset q >/dev/null 2>&1 || ((SECONDS >= deadline)); do sleep 0.05; done
+  xset q >/dev/null 2>&1 || { cat "$work/xvfb.log" >&2; echo "live check: Xvfb at $display takes no clients" >&2; exit 1; }
   # No key repeats by itself: under load, xdotool may hold a key down longer than the delay
   # before the server repeats it.
   xset r off
@@ -53,6 +61,8 @@ live_start_x() {
     until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" || ((SECONDS >= deadline)); do
       sleep 0.05
     done
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" ||
+      { cat "$work/openbox.log" >&2; echo "live check: openbox did not start" >&2; exit 1; }
   fi
 }
 
