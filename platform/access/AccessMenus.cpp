@@ -69,17 +69,26 @@ bool IsOpen(HMENU menu)
     return false;
 }
 
-// The labels from the root's bar down to the item, as the menu's picks take them.
-std::vector<std::string> LabelPath(const Node& node)
+// The way from a window's bar down to an item: the bar item it lies under, and the labels of
+// the items below that one, as the menu's picks take them.
+struct BarPath {
+    int barIndex = -1;
+    std::vector<std::string> labels;
+};
+std::optional<BarPath> PathFromBar(const Node& node)
 {
-    std::vector<std::string> path;
+    BarPath path;
+    const HMENU bar = GetMenu(node.window);
     for (Node at = node; at.kind == Node::Kind::MenuItem; at = menus::ParentOf(at)) {
         const MenuItem* item = ItemOf(at);
         if (!item)
-            return {};
-        path.insert(path.begin(), ShownLabel(SplitMenuText(item->text).label));
+            return std::nullopt;
+        if (at.Menu() == bar)
+            path.barIndex = at.col;
+        else
+            path.labels.insert(path.labels.begin(), ShownLabel(SplitMenuText(item->text).label));
     }
-    return path;
+    return path.barIndex >= 0 ? std::optional(path) : std::nullopt;
 }
 
 // A shortcut as the bus writes it: "Ctrl+Shift+O" is "<Control><Shift>o".
@@ -301,22 +310,16 @@ bool DoAction(const Node& node)
     }
     if (IsMenuWindow(node.window))
         return false;
-    std::vector<std::string> path = LabelPath(node);
-    if (path.empty())
+    const std::optional<BarPath> path = PathFromBar(node);
+    if (!path)
         return false;
     const HWND window = node.window;
-    const HMENU bar = GetMenu(window);
-    int barIndex = -1;
-    for (Node at = node; at.kind == Node::Kind::MenuItem; at = menus::ParentOf(at))
-        if (at.Menu() == bar)
-            barIndex = at.col;
-    path.erase(path.begin());
-    Automation::Instance().Queue("menu from assistive technology", [window, barIndex, path] {
+    Automation::Instance().Queue("menu from assistive technology", [window, path = *path] {
         if (!IsWindow(window) || CurrentOpenMenu())
             return;
-        if (!path.empty())
-            QueueMenuPicks(path);
-        TrackMenuBar(window, barIndex, TRUE);
+        if (!path.labels.empty())
+            QueueMenuPicks(path.labels);
+        TrackMenuBar(window, path.barIndex, TRUE);
     });
     return true;
 }

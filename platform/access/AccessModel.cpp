@@ -163,21 +163,6 @@ TVITEM TreeItemData(HWND tree, HTREEITEM item, std::string* text)
     return data;
 }
 
-// A label's text without the underline marks of its access key ("&Name" reads "Name", "&&" is
-// one "&").
-std::string WithoutAccessMarks(const std::string& text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '&' && i + 1 < text.size())
-            ++i;
-        else if (text[i] == '&')
-            continue;
-        out += text[i];
-    }
-    return out;
-}
-
 bool NamedByLabel(Kind kind)
 {
     return kind == Kind::Edit || kind == Kind::ListBox || kind == Kind::ComboBox || kind == Kind::Tree ||
@@ -485,10 +470,10 @@ std::string NameOf(const Node& node)
     const Kind kind = KindOf(node.window);
     if (NamedByLabel(kind)) {
         const HWND label = LabelOf(node.window);
-        return label ? Cp1251ToUtf8(WithoutAccessMarks(WindowText(label))) : std::string();
+        return label ? Cp1251ToUtf8(ShownLabel(WindowText(label))) : std::string();
     }
     if (kind == Kind::Button || kind == Kind::CheckBox || kind == Kind::Radio || kind == Kind::GroupBox || kind == Kind::Label)
-        return Cp1251ToUtf8(WithoutAccessMarks(WindowText(node.window)));
+        return Cp1251ToUtf8(ShownLabel(WindowText(node.window)));
     return Cp1251ToUtf8(WindowText(node.window));
 }
 
@@ -586,10 +571,7 @@ StateSet StatesOf(const Node& node)
         states.Add(SendMessage(hwnd, CB_GETDROPPEDSTATE) ? State::Expanded : State::Collapsed).Add(State::Expandable);
         break;
     case Kind::ListBox: states.Add(State::Multiselectable, style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)); break;
-    case Kind::Table:
-        // A list view that takes one row at most says so; the grid takes blocks of cells.
-        states.Add(State::ManagesDescendants).Add(State::Multiselectable, ClassOf(hwnd) != "SysListView32" || !(style & LVS_SINGLESEL));
-        break;
+    case Kind::Table: states.Add(State::ManagesDescendants).Add(State::Multiselectable, AccessibleTableOf(hwnd)->SelectsSeveral()); break;
     default: break;
     }
     return states;
@@ -749,7 +731,7 @@ std::string TextOf(const Node& node)
         return {};
     const Kind kind = KindOf(node.window);
     const std::string text = WindowText(node.window);
-    return Cp1251ToUtf8(kind == Kind::Label ? WithoutAccessMarks(text) : text);
+    return Cp1251ToUtf8(kind == Kind::Label ? ShownLabel(text) : text);
 }
 
 // The window keeps its text in a one-byte code page, so a byte offset there is a character

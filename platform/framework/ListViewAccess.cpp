@@ -75,6 +75,7 @@ public:
     {
         return Inside(row, col) && row >= HeaderRowCount() && (RowState(row) & LVIS_SELECTED);
     }
+    bool SelectsSeveral() const override { return !m_list.SingleSelection(); }
     int SelectedCount() const override { return m_list.SelectedCount() * ColumnCount(); }
     std::vector<TableCellPlace> SelectedCells(std::size_t limit) const override
     {

@@ -49,6 +49,8 @@ public:
     // The first and last scrolling cells at least partly shown (the header cells are always shown).
     virtual std::pair<TableCellPlace, TableCellPlace> ShownCells() const = 0;
     virtual bool IsSelected(int row, int col) const = 0;
+    // Whether more than one cell (row) may be selected at once.
+    virtual bool SelectsSeveral() const { return true; }
     virtual int SelectedCount() const = 0;
     // The selected cells in row order, at most `limit` of them.
     virtual std::vector<TableCellPlace> SelectedCells(std::size_t limit) const = 0;

@@ -34,9 +34,10 @@ char MnemonicOf(const std::string& label)
 std::string ShownLabel(const std::string& label)
 {
     std::string shown;
+    // As drawn: "&&" shows one "&", "&x" shows x, a lone "&" at the end shows nothing.
     for (std::size_t i = 0; i < label.size(); ++i) {
-        if (label[i] == '&' && i + 1 < label.size())
-            ++i;
+        if (label[i] == '&' && ++i == label.size())
+            break;
         shown += label[i];
     }
     return shown;

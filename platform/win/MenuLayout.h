@@ -24,7 +24,8 @@ struct MenuText {
 PLATFORM_API MenuText SplitMenuText(const std::string& text);
 // The letter a label underlines ("E&xit": 'X'), upper-cased; 0 when it underlines none.
 PLATFORM_API char MnemonicOf(const std::string& label);
-// The label as shown, without its "&" prefixes ("&&" is one ampersand).
+// A label as menus and controls draw it, without its "&" prefixes ("&&" is one ampersand; a
+// lone "&" at the end shows nothing).
 PLATFORM_API std::string ShownLabel(const std::string& label);
 
 // Popup geometry, in the popup window's coordinates.
