@@ -3,6 +3,7 @@
 // menus, and where items and popups go.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -40,6 +41,27 @@ protected:
         return frame->commands;
     }
     CPoint BarItem(const char* label) { return *platform::MenuBarItemPoint(frame->m_hWnd, label); }
+    // An item's label as shown, by command id (in the menu or its submenus) or by position.
+    static std::string Label(HMENU menu, UINT item, UINT flags = MF_BYCOMMAND)
+    {
+        CString text;
+        CMenu::FromHandle(menu)->GetMenuString(item, text, flags);
+        return platform::ShownLabel(platform::SplitMenuText(text.GetString()).label);
+    }
+    // The open menus as the person sees them: the selected title of the bar, then the item
+    // highlighted in each open popup, outermost first.
+    static std::string MenuState()
+    {
+        const std::optional<platform::OpenMenuState> open = platform::CurrentOpenMenu();
+        if (!open)
+            return "closed";
+        std::string state = open->bar && open->barSelected >= 0 ? Label(open->bar, UINT(open->barSelected), MF_BYPOSITION) : "";
+        for (const platform::OpenMenuState::Popup& popup : open->popups) {
+            state += state.empty() ? "" : " > ";
+            state += popup.selected >= 0 ? Label(popup.menu, UINT(popup.selected), MF_BYPOSITION) : "(none)";
+        }
+        return state;
+    }
 
     MenuFrame* frame = nullptr;
 };
@@ -77,6 +99,81 @@ TEST_F(MenuTest, KeysWalkTheMenusAndPickWhatTheyReach)
         for (const auto& [key, modifiers] : c.keys)
             Automation::Instance().Key(key, modifiers);
         EXPECT_EQ(Run(), c.chosen);
+    }
+}
+
+// The keyboard walk one key at a time: from a menu state reached by keys, one key, and the state
+// it leaves. A state reads as the person sees it: "Edit" for the bar alone with Edit selected,
+// "File > Recent > Two" for the open menus with the item highlighted in each, "(none)" where a
+// popup highlights nothing, "chose Copy" when the key chose a command and "closed" when the
+// menus closed choosing nothing. Save is grayed; File holds a separator and a submenu; in
+// Help, Contents and Commands begin with C and no item underlines a letter; File and Help are
+// the first and last menus of the bar.
+TEST_F(MenuTest, EachKeyMovesFromOneMenuStateToTheNext)
+{
+    struct Press {
+        int key;
+        UINT modifiers = 0;
+    };
+    const Press altF{'F', MK_ALT}, altE{'E', MK_ALT}, altH{'H', MK_ALT}, f10{VK_F10};
+    const Press down{VK_DOWN}, up{VK_UP}, left{VK_LEFT}, right{VK_RIGHT}, home{VK_HOME}, end{VK_END}, enter{VK_RETURN};
+    struct Case {
+        const char* what;
+        std::vector<Press> reach;
+        const char* before;
+        Press key;
+        const char* after;
+    };
+    const Case cases[] = {
+        // Which items the keys may reach and choose.
+        {"Down highlights a grayed item", {altF}, "File > Open...", down, "File > Save"},
+        {"Enter on a grayed item chooses nothing and keeps it", {altF, down}, "File > Save", enter, "File > Save"},
+        {"the letter of a grayed item highlights it only", {altF}, "File > Open...", {'S'}, "File > Save"},
+        {"Down passes over the separator", {altF, down}, "File > Save", down, "File > Recent"},
+        {"Up passes over the separator", {altF, down, down}, "File > Recent", up, "File > Save"},
+        {"Enter on a submenu opens it at its first item", {altF, down, down}, "File > Recent", enter, "File > Recent > One"},
+        {"Enter on an enabled command chooses it", {altF, down, down, down}, "File > Exit", enter, "chose Exit"},
+        {"Down from the last item goes round to the first", {altF, up}, "File > Exit", down, "File > Open..."},
+        // A typed letter.
+        {"a letter that begins two items moves to the next of them", {altH}, "Help > Contents", {'C'}, "Help > Commands"},
+        {"and from the last of them round to the first", {altH, {'C'}}, "Help > Commands", {'C'}, "Help > Contents"},
+        {"a letter that begins one item chooses it", {altH}, "Help > Contents", {'K'}, "chose Keys"},
+        {"a letter of a submenu opens it at its first item", {altF}, "File > Open...", {'R'}, "File > Recent > One"},
+        {"a letter in the bar opens its menu", {f10}, "File", {'E'}, "Edit > Copy"},
+        {"a letter of nothing changes nothing", {altF}, "File > Open...", {'Q'}, "File > Open..."},
+        // Left and Right between a menu and its neighbours in the bar.
+        {"Right opens the next menu at its first item", {altF, down}, "File > Save", right, "Edit > Copy"},
+        {"Left opens the menu before", {altE}, "Edit > Copy", left, "File > Open..."},
+        {"Left from the first menu goes round to the last", {altF}, "File > Open...", left, "Help > Contents"},
+        {"Right from the last menu goes round to the first", {altH}, "Help > Contents", right, "File > Open..."},
+        {"Right on a submenu opens it", {altF, down, down}, "File > Recent", right, "File > Recent > One"},
+        {"Left in a submenu closes only it", {altF, {'R'}}, "File > Recent > One", left, "File > Recent"},
+        {"Right in a submenu goes on to the next menu", {altF, {'R'}}, "File > Recent > One", right, "Edit > Copy"},
+        {"Right in the bar alone selects the next title and opens nothing", {f10}, "File", right, "Edit"},
+        {"Left in the bar alone goes round to the last title", {f10}, "File", left, "Help"},
+        {"Down in the bar opens the selected menu", {f10, left}, "Help", down, "Help > Contents"},
+        // Home and End.
+        {"Home highlights the first item", {altF, down, down}, "File > Recent", home, "File > Open..."},
+        {"End highlights the last item", {altF}, "File > Open...", end, "File > Exit"},
+        {"End acts in the deepest menu", {altF, {'R'}}, "File > Recent > One", end, "File > Recent > Two"},
+        {"Home acts in the deepest menu", {altF, {'R'}, down}, "File > Recent > Two", home, "File > Recent > One"},
+    };
+    auto& driver = Automation::Instance();
+    frame->disabled = {kSave};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame->commands.clear();
+        std::string before, after;
+        for (const Press& press : c.reach)
+            driver.Key(press.key, press.modifiers);
+        driver.Queue("look before", [&] { before = MenuState(); });
+        driver.Key(c.key.key, c.key.modifiers);
+        driver.Queue("look after", [&] { after = MenuState(); });
+        const std::vector<UINT> chosen = Run();
+        if (after == "closed" && chosen.size() == 1)
+            after = "chose " + Label(frame->GetMenu()->m_hMenu, chosen.front());
+        EXPECT_EQ(before, c.before);
+        EXPECT_EQ(after, c.after);
     }
 }
 

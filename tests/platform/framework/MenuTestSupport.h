@@ -1,5 +1,6 @@
 // A frame with a menu bar, for tests of menus: File (Open... with Ctrl+O, Save, a separator, the
-// Recent submenu, Exit) and Edit (Copy, Cut checked, Paste, Select all). Its commands are all
+// Recent submenu, Exit), Edit (Copy, Cut checked, Paste, Select all) and Help (Contents, Keys,
+// Commands, About: two items begin with C and none underlines a letter). Its commands are all
 // answered by the frame: the disabled ones say so through the command-UI route, and every
 // command carried out is written down.
 #pragma once
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "platform/framework/FrameWnd.h"
@@ -18,6 +20,7 @@ namespace menutest {
 enum : UINT {
     kOpen = 101, kSave = 102, kExit = 103, kOne = 111, kTwo = 112,
     kCopy = 201, kCut = 202, kPaste = 203, kSelectAll = 204,
+    kContents = 301, kKeys = 302, kCommands = 303, kAbout = 304,
 };
 
 class MenuFrame : public CFrameWnd {
@@ -29,7 +32,7 @@ public:
 
     BOOL OnCmdMsg(UINT id, int code, void* extra, void* info) override
     {
-        if (id < kOpen || id > kSelectAll)
+        if (id < kOpen || id > kAbout)
             return CFrameWnd::OnCmdMsg(id, code, extra, info);
         if (code == int(CN_UPDATE_COMMAND_UI)) {
             static_cast<CCmdUI*>(extra)->Enable(!disabled.count(id));
@@ -54,11 +57,12 @@ inline MenuFrame* MakeMenuFrame()
 {
     auto* frame = new MenuFrame;
     EXPECT_TRUE(frame->Create(nullptr, "Menus", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300)));
-    CMenu bar, file, recent, edit;
+    CMenu bar, file, recent, edit, help;
     bar.CreateMenu();
     file.CreatePopupMenu();
     recent.CreatePopupMenu();
     edit.CreatePopupMenu();
+    help.CreatePopupMenu();
     recent.AppendMenu(MF_STRING, kOne, "&One");
     recent.AppendMenu(MF_STRING, kTwo, "&Two");
     file.AppendMenu(MF_STRING, kOpen, "&Open...\tCtrl+O");
@@ -71,8 +75,11 @@ inline MenuFrame* MakeMenuFrame()
     edit.AppendMenu(MF_STRING | MF_CHECKED, kCut, "Cu&t");
     edit.AppendMenu(MF_STRING, kPaste, "Paste");
     edit.AppendMenu(MF_STRING, kSelectAll, "Select all");
+    for (const auto& [id, text] : {std::pair{kContents, "Contents"}, {kKeys, "Keys"}, {kCommands, "Commands"}, {kAbout, "About"}})
+        help.AppendMenu(MF_STRING, id, text);
     bar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(file.Detach()), "&File");
     bar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(edit.Detach()), "&Edit");
+    bar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(help.Detach()), "&Help");
     EXPECT_TRUE(frame->SetMenu(&bar));
     bar.Detach();
     ACCEL keys[] = {{FVIRTKEY | FCONTROL, WORD('O'), WORD(kOpen)}};
