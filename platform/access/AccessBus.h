@@ -68,6 +68,12 @@ public:
     void Send(const std::vector<AccessEvent>& events);
     // The id the registry gave the application; 0 until it has.
     int ApplicationId() const { return m_applicationId; }
+    int& ApplicationIdRef() { return m_applicationId; }
+    // The program's name on the bus, empty until the bus has told it; the desktop's reference,
+    // which is the application's parent, empty until the registry has embedded it.
+    const std::string& UniqueName() const { return m_uniqueName; }
+    const std::string& DesktopName() const { return m_desktopName; }
+    const std::string& DesktopPath() const { return m_desktopPath; }
 
     struct Handlers;
 

@@ -24,7 +24,9 @@ if [[ -z ${ACCESS_CHECK_BUS:-} ]]; then
   bash "$(dirname "$0")/../../scripts/deps.sh" dbus at-spi2-core python3-gi gir1.2-atspi-2.0 >/dev/null
   runtime=$(mktemp -d)
   status=0
-  XDG_RUNTIME_DIR=$runtime ACCESS_CHECK_BUS=1 dbus-run-session -- bash "$0" "$@" || status=$?
+  # The desktop's settings are the check's own too: the accessibility service keeps the status
+  # it is told in them, and must neither read the machine's nor write there.
+  XDG_RUNTIME_DIR=$runtime XDG_CONFIG_HOME=$runtime/config ACCESS_CHECK_BUS=1 dbus-run-session -- bash "$0" "$@" || status=$?
   rm -rf "$runtime"
   exit $status
 fi

@@ -1,0 +1,92 @@
+// Component on the accessibility bus: where a node is on the screen, and what lies at a point.
+#include "AccessBusInterface.h"
+
+namespace platform::access::bus {
+
+namespace {
+
+struct ComponentHandlers : HandlerBase {
+    static int Contains(sd_bus_message* m, void*, sd_bus_error*)
+    {
+        int32_t x = 0, y = 0;
+        uint32_t type = 0;
+        sd_bus_message_read(m, "iiu", &x, &y, &type);
+        const Node node = NodeOf(m);
+        const CPoint origin = Origin(node, type);
+        return sd_bus_reply_method_return(m, "b", int(DeviceExtentsOf(node).PtInRect(CPoint(x + origin.x, y + origin.y)) != 0));
+    }
+    static int GetAccessibleAtPoint(sd_bus_message* m, void* self, sd_bus_error*)
+    {
+        int32_t x = 0, y = 0;
+        uint32_t type = 0;
+        sd_bus_message_read(m, "iiu", &x, &y, &type);
+        const Node node = NodeOf(m);
+        const CPoint origin = Origin(node, type);
+        std::optional<Node> found = NodeAt(node, LogicalPoint(CPoint(x + origin.x, y + origin.y)));
+        if (found && *found == node)
+            found.reset();
+        return Reply(m, [&](sd_bus_message* r) { return AppendRef(r, Bus(self), found); });
+    }
+    static int GetExtents(sd_bus_message* m, void*, sd_bus_error*)
+    {
+        uint32_t type = 0;
+        sd_bus_message_read(m, "u", &type);
+        const Node node = NodeOf(m);
+        const CRect rect = DeviceExtentsOf(node);
+        const CPoint origin = Origin(node, type);
+        return Reply(m, [&](sd_bus_message* r) {
+            return sd_bus_message_append(r, "(iiii)", int32_t(rect.left - origin.x), int32_t(rect.top - origin.y),
+                                         int32_t(rect.Width()), int32_t(rect.Height()));
+        });
+    }
+    static int GetPosition(sd_bus_message* m, void*, sd_bus_error*)
+    {
+        uint32_t type = 0;
+        sd_bus_message_read(m, "u", &type);
+        const Node node = NodeOf(m);
+        const CRect rect = DeviceExtentsOf(node);
+        const CPoint origin = Origin(node, type);
+        return sd_bus_reply_method_return(m, "ii", int32_t(rect.left - origin.x), int32_t(rect.top - origin.y));
+    }
+    static int GetSize(sd_bus_message* m, void*, sd_bus_error*)
+    {
+        const CRect rect = DeviceExtentsOf(NodeOf(m));
+        return sd_bus_reply_method_return(m, "ii", int32_t(rect.Width()), int32_t(rect.Height()));
+    }
+    static int GetLayer(sd_bus_message* m, void*, sd_bus_error*)
+    {
+        // Windows are the window layer; everything inside them the widget layer.
+        const Node node = NodeOf(m);
+        const bool window = node.kind == Node::Kind::Window && TopLevelOf(node) == node.window;
+        return sd_bus_reply_method_return(m, "u", uint32_t(window ? 7 : 3));
+    }
+    static int GetMDIZOrder(sd_bus_message* m, void*, sd_bus_error*) { return sd_bus_reply_method_return(m, "n", int16_t(-1)); }
+    static int GrabFocusMethod(sd_bus_message* m, void*, sd_bus_error*)
+    {
+        return sd_bus_reply_method_return(m, "b", int(GrabFocus(NodeOf(m))));
+    }
+    static int GetAlpha(sd_bus_message* m, void*, sd_bus_error*) { return sd_bus_reply_method_return(m, "d", 1.0); }
+
+};
+
+} // namespace
+
+const sd_bus_vtable kComponent[] = {
+    SD_BUS_VTABLE_START(0),
+    SD_BUS_METHOD("Contains", "iiu", "b", ComponentHandlers::Contains, 0),
+    SD_BUS_METHOD("GetAccessibleAtPoint", "iiu", "(so)", ComponentHandlers::GetAccessibleAtPoint, 0),
+    SD_BUS_METHOD("GetExtents", "u", "(iiii)", ComponentHandlers::GetExtents, 0),
+    SD_BUS_METHOD("GetPosition", "u", "ii", ComponentHandlers::GetPosition, 0),
+    SD_BUS_METHOD("GetSize", "", "ii", ComponentHandlers::GetSize, 0),
+    SD_BUS_METHOD("GetLayer", "", "u", ComponentHandlers::GetLayer, 0),
+    SD_BUS_METHOD("GetMDIZOrder", "", "n", ComponentHandlers::GetMDIZOrder, 0),
+    SD_BUS_METHOD("GrabFocus", "", "b", ComponentHandlers::GrabFocusMethod, 0),
+    SD_BUS_METHOD("GetAlpha", "", "d", ComponentHandlers::GetAlpha, 0),
+    SD_BUS_METHOD("SetExtents", "iiiiu", "b", ComponentHandlers::Refuse, 0),
+    SD_BUS_METHOD("SetPosition", "iiu", "b", ComponentHandlers::Refuse, 0),
+    SD_BUS_METHOD("SetSize", "ii", "b", ComponentHandlers::Refuse, 0),
+    SD_BUS_METHOD("ScrollTo", "u", "b", ComponentHandlers::Refuse, 0),
+    SD_BUS_METHOD("ScrollToPoint", "uii", "b", ComponentHandlers::Refuse, 0),
+    SD_BUS_VTABLE_END};
+
+} // namespace platform::access::bus
