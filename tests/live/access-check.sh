@@ -3,8 +3,9 @@
 # with its own runtime folder, so that parallel runs never share a bus) and a 1280 x 1024 screen
 # under openbox, through the client library of assistive technology (libatspi, from the system's
 # python):
-#   - while the desktop says accessibility is off, refhost is not on the accessibility bus; it
-#     joins as soon as the status is switched on;
+#   - refhost is on the accessibility bus while either of the desktop's two words for it is on:
+#     it joins as it starts where only a screen reader runs (ScreenReaderEnabled), leaves when
+#     that ends, and joins and leaves as IsEnabled alone is switched on and off;
 #   - a message box is an alert whose text is read, and its OK button's click action answers it;
 #   - the application "refhost" holds the frame, the projection window and its table; the table
 #     has the projection's columns and headers, and its cells say what the table command prints,
@@ -56,18 +57,43 @@ told() {
 live_start_x 1280x1024 wm
 games="$live_root/examples/games.txt"
 
-# Accessibility off: the accessibility service runs, and says it is off.
-dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
-  string:org.a11y.Status string:IsEnabled variant:boolean:false >/dev/null
+# set_status PROPERTY true|false: what the desktop tells of assistive technology. A screen reader
+# that starts says that it runs (ScreenReaderEnabled, as Orca sets it); the desktop's
+# accessibility setting says IsEnabled. The service here switches IsEnabled on with a screen
+# reader, so the screen reader alone is a state set before refhost starts: IsEnabled taken back
+# after it.
+set_status() {
+  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
+    string:org.a11y.Status "string:$1" "variant:boolean:$2" >/dev/null
+}
+get_status() {
+  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Get \
+    string:org.a11y.Status "string:$1" | sed -n 's/.*boolean //p'
+}
+on_bus() { client apps >"$work/apps" && grep -q "^app refhost$" "$work/apps"; }
+off_bus() { client apps >"$work/apps" && ! grep -q "^app refhost$" "$work/apps"; }
+
+# Only a screen reader runs: refhost joins the accessibility bus as it starts.
+set_status ScreenReaderEnabled true
+set_status IsEnabled false
+[[ $(get_status IsEnabled) == false && $(get_status ScreenReaderEnabled) == true ]] ||
+  fail "the accessibility service did not take a screen reader without accessibility switched on"
 live_refhost "$work/home"
 run "load-games $games"
-client apps >"$work/apps" || fail "the client sees no desktop: $(cat "$work/client.log")"
-! grep -q "^app refhost$" "$work/apps" || fail "refhost is on the accessibility bus while accessibility is off"
-echo "live check: with accessibility off, refhost is not on the accessibility bus"
-dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
-  string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null
-wait_for 10 bash -c 'client apps | grep -q "^app refhost$"' || fail "refhost did not join when accessibility was switched on"
-echo "live check: switched on while it runs, refhost joins the accessibility bus"
+wait_for 10 on_bus || fail "refhost did not join the accessibility bus while a screen reader runs: $(cat "$work/apps" "$work/client.log")"
+echo "live check: with only a screen reader running (ScreenReaderEnabled), refhost joins the accessibility bus as it starts"
+# The screen reader ends: accessibility is off, and refhost leaves. Then IsEnabled alone switches
+# it on and off while it runs.
+set_status ScreenReaderEnabled false
+wait_for 10 off_bus || fail "refhost stayed on the accessibility bus when the screen reader ended: $(cat "$work/apps")"
+echo "live check: with accessibility off, refhost leaves the accessibility bus"
+set_status IsEnabled true
+wait_for 10 on_bus || fail "refhost did not join when accessibility was switched on"
+set_status IsEnabled false
+wait_for 10 off_bus || fail "refhost stayed on the accessibility bus when accessibility was switched off: $(cat "$work/apps")"
+set_status IsEnabled true
+wait_for 10 on_bus || fail "refhost did not join when accessibility was switched on again"
+echo "live check: switched on, off and on again while it runs (IsEnabled), refhost joins, leaves and joins the accessibility bus"
 
 # A message box: an alert whose text is read; its OK button's action answers it.
 echo "command Growthmark" >&3
