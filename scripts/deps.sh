@@ -10,7 +10,7 @@ set -euo pipefail
 # libsystemd-dev: sd-bus, on which the windows answer assistive technology (screen readers).
 build_packages=(cmake ninja-build g++ clang libclang-rt-14-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
           libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core fonts-wine pkg-config libcairo2-dev
-          libx11-dev libxfixes-dev libxext-dev libxtst-dev dpkg-dev file libsystemd-dev)
+          libx11-dev libx11-xcb-dev libxfixes-dev libxext-dev libxtst-dev dpkg-dev file libsystemd-dev)
 if (($#)); then packages=("$@"); else packages=("${build_packages[@]}"); fi
 missing=()
 for p in "${packages[@]}"; do

@@ -4,6 +4,7 @@
 #include "X11Connection.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xlib-xcb.h>
 
 #include <algorithm>
 #include <string>
@@ -40,6 +41,9 @@ std::unique_ptr<X11Connection> X11Connection::Open(const std::string& name, std:
     }
     c->nativeOrder = ImageByteOrder(display) == LSBFirst;
     c->gc = DefaultGC(display, c->screen);
+    const xcb_setup_t* setup = xcb_get_setup(XGetXCBConnection(display));
+    c->m_idBase = setup->resource_id_base;
+    c->m_idMask = setup->resource_id_mask;
     const auto intern = [display](const char* atomName) { return XInternAtom(display, atomName, False); };
     X11Atoms& a = c->atoms;
     a.wmProtocols = intern("WM_PROTOCOLS");

@@ -51,6 +51,9 @@ public:
     bool HasWindowManager() const { return m_manager != 0; }
     bool ManagerSupports(Atom feature) const;
     void ReadWindowManager();
+    // Whether a window is one the program made on this connection (the server gives each client
+    // a range of ids of its own), whichever part made it.
+    bool IsOwnWindow(Window window) const { return (window & ~m_idMask) == m_idBase; }
     // A window property of 32-bit items (Xlib hands them over as longs): at most `most` of them,
     // deleted from the window once read when `remove` is set. `items` is null when the window has
     // no such property of that type.
@@ -72,6 +75,7 @@ private:
     static int OnError(::Display* display, XErrorEvent* error);
 
     bool m_lost = false;
+    unsigned long m_idBase = 0, m_idMask = 0;
     Window m_manager = 0;
     std::unique_ptr<Atom[]> m_supported;
     unsigned long m_supportedCount = 0;

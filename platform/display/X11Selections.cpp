@@ -216,18 +216,19 @@ std::shared_ptr<const std::string> X11Selections::Converted(Atom selection, Text
     return converted;
 }
 
-// Only a window of another client's may be written to: the program's own windows (the one that
-// owns the selections, the frames) and the root have event masks of the program's own that an
-// incremental transfer would replace. Among the others, the program selects events on none but
-// those it is sending to.
-bool X11Selections::MayWriteTo(Window requestor)
+// Only a window of another client's may be written to. The program's own windows (any made on
+// its connection: the frames, the window that owns the selections, the input method's) and the
+// root carry event masks of the program's own, now or later, that an incremental transfer would
+// replace, and properties that are not a requestor's to name. Another client's window must be
+// there still: a transfer to a window that is gone would wait for its end for ever.
+bool X11Selections::MayWriteTo(Window requestor) const
 {
-    if (requestor == None || requestor == m_window || requestor == m_x.root)
+    if (requestor == None || requestor == m_x.root || m_x.IsOwnWindow(requestor))
         return false;
     if (std::any_of(m_outgoing.begin(), m_outgoing.end(), [&](const auto& o) { return o->requestor == requestor; }))
         return true;
     XWindowAttributes attributes{};
-    return XGetWindowAttributes(m_x.display, requestor, &attributes) && attributes.your_event_mask == NoEventMask;
+    return XGetWindowAttributes(m_x.display, requestor, &attributes) != 0;
 }
 
 bool X11Selections::OnRequest(const XSelectionRequestEvent& request)

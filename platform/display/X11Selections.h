@@ -99,7 +99,7 @@ private:
     // Converts a target into a property of the requestor's; `budget`, when given, is what may
     // still be written at once and is spent by what is.
     bool Convert(Window requestor, Atom selection, Atom target, Atom property, std::size_t* budget = nullptr);
-    bool MayWriteTo(Window requestor);
+    bool MayWriteTo(Window requestor) const;
     std::shared_ptr<const std::string> Converted(Atom selection, TextEncoding encoding);
     bool OnPropertyNotify(const XPropertyEvent& event);
     void ForgetRequestor(Window requestor);

@@ -16,10 +16,16 @@
 //     asks for MULTIPLE with PAIRS pairs of UTF8_STRING and a property of its own, or with a
 //     list that is no list of pairs (odd, of the wrong type, missing); prints "answered N of M"
 //     or "refused" for each request.
-//   hostile_peer forge WINDOW
-//     sends the owner of CLIPBOARD a SelectionRequest of its own making that names WINDOW (a
+//   hostile_peer forge WINDOW...
+//     sends the owner of CLIPBOARD SelectionRequests of its own making that name each WINDOW (a
 //     window id, "root", or "owner" for the owner's own window) as the requestor, for TARGETS,
-//     text, MULTIPLE and TIMESTAMP; prints "sent".
+//     text, MULTIPLE and TIMESTAMP; then asks for TARGETS from a window of its own, and once
+//     that is answered (the owner has taken the forged requests before it), prints for each
+//     WINDOW "written WINDOW" when the property the forged requests name is on it, else
+//     "untouched WINDOW".
+//   hostile_peer windows-of WINDOW
+//     prints the id of every window the client that made WINDOW has in the window tree (its
+//     range of ids, as the server gives each client one of the same size), one a line.
 //   hostile_peer drag X,Y
 //     starts a drag of text over the window that takes drops at the point (XdndEnter and
 //     XdndPosition), prints "over WINDOW" (its id) and the answer, then reads lines from
@@ -34,6 +40,7 @@
 //     sends WINDOW window-manager messages of wrong sizes and contents and sets its and the
 //     root's window-manager properties to values of wrong types and lengths; prints "sent".
 #include <X11/Xatom.h>
+#include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <poll.h>
 #include <unistd.h>
@@ -318,26 +325,68 @@ int GarbageMultiple()
     return 0;
 }
 
-int Forge(Window victim)
+int Forge(const std::vector<Window>& victims)
 {
     const Window owner = XGetSelectionOwner(d, A("CLIPBOARD"));
     if (!owner) {
         std::cout << "nobody owns the clipboard" << std::endl;
         return 1;
     }
-    for (const char* target : {"TARGETS", "UTF8_STRING", "MULTIPLE", "TIMESTAMP"}) {
-        XSelectionRequestEvent request{};
-        request.type = SelectionRequest;
-        request.owner = owner;
-        request.requestor = victim;
-        request.selection = A("CLIPBOARD");
-        request.target = A(target);
-        request.property = A("HOSTILE_FORGED");
-        request.time = CurrentTime;
-        XSendEvent(d, owner, False, NoEventMask, reinterpret_cast<XEvent*>(&request));
+    for (const Window victim : victims)
+        for (const char* target : {"TARGETS", "UTF8_STRING", "MULTIPLE", "TIMESTAMP"}) {
+            XSelectionRequestEvent request{};
+            request.type = SelectionRequest;
+            request.owner = owner;
+            request.requestor = victim;
+            request.selection = A("CLIPBOARD");
+            request.target = A(target);
+            request.property = A("HOSTILE_FORGED");
+            request.time = CurrentTime;
+            XSendEvent(d, owner, False, NoEventMask, reinterpret_cast<XEvent*>(&request));
+        }
+    // The owner answers its requests in turn: what it did with the forged ones is on the server
+    // before the answer to this one comes.
+    const Window self = MakeWindow();
+    XConvertSelection(d, A("CLIPBOARD"), A("TARGETS"), A("HOSTILE_CONTROL"), self, CurrentTime);
+    XEvent event;
+    if (!Wait(event, [&](const XEvent& e) { return e.type == SelectionNotify && e.xselection.requestor == self; }, 10000)) {
+        std::cout << "the owner did not answer" << std::endl;
+        return 1;
     }
-    XSync(d, False);
-    std::cout << "sent" << std::endl;
+    for (const Window victim : victims) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(d, victim, A("HOSTILE_FORGED"), 0, 0, False, AnyPropertyType, &type, &format, &count, &after,
+                           &data);
+        if (data)
+            XFree(data);
+        std::cout << (type != None ? "written 0x" : "untouched 0x") << std::hex << victim << std::dec << std::endl;
+    }
+    return 0;
+}
+
+int WindowsOf(Window window)
+{
+    const unsigned long mask = xcb_get_setup(XGetXCBConnection(d))->resource_id_mask;
+    std::vector<Window> pending{DefaultRootWindow(d)};
+    while (!pending.empty()) {
+        const Window at = pending.back();
+        pending.pop_back();
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(d, at, &root, &parent, &children, &count))
+            continue;
+        for (unsigned int i = 0; i < count; ++i) {
+            if ((children[i] & ~mask) == (window & ~mask))
+                std::cout << "0x" << std::hex << children[i] << std::dec << '\n';
+            pending.push_back(children[i]);
+        }
+        if (children)
+            XFree(children);
+    }
+    std::cout << std::flush;
     return 0;
 }
 
@@ -532,10 +581,16 @@ int main(int argc, char** argv)
         return Multiple(std::atoi(args[1].c_str()));
     if (mode == "garbage-multiple")
         return GarbageMultiple();
-    if (mode == "forge" && args.size() == 2)
-        return Forge(args[1] == "root"    ? DefaultRootWindow(d)
-                     : args[1] == "owner" ? XGetSelectionOwner(d, A("CLIPBOARD"))
-                                          : Window(std::strtoul(args[1].c_str(), nullptr, 0)));
+    if (mode == "forge" && args.size() >= 2) {
+        std::vector<Window> victims;
+        for (std::size_t i = 1; i < args.size(); ++i)
+            victims.push_back(args[i] == "root"    ? DefaultRootWindow(d)
+                              : args[i] == "owner" ? XGetSelectionOwner(d, A("CLIPBOARD"))
+                                                   : Window(std::strtoul(args[i].c_str(), nullptr, 0)));
+        return Forge(victims);
+    }
+    if (mode == "windows-of" && args.size() == 2)
+        return WindowsOf(Window(std::strtoul(args[1].c_str(), nullptr, 0)));
     if (mode == "drag" && args.size() == 2) {
         const auto [x, y] = PointOf(args[1]);
         return DragOver(x, y);
@@ -546,7 +601,7 @@ int main(int argc, char** argv)
     }
     if (mode == "junk" && args.size() == 2)
         return Junk(Window(std::strtoul(args[1].c_str(), nullptr, 0)));
-    std::cerr << "usage: hostile_peer owner KIND [MB] | ask COUNT keep|destroy | multiple PAIRS | garbage-multiple | forge WINDOW"
-                 " | drag X,Y | positions COUNT X,Y [noenter] | junk WINDOW\n";
+    std::cerr << "usage: hostile_peer owner KIND [MB] | ask COUNT keep|destroy | multiple PAIRS | garbage-multiple | forge WINDOW..."
+                 " | windows-of WINDOW | drag X,Y | positions COUNT X,Y [noenter] | junk WINDOW\n";
     return 2;
 }

@@ -5,7 +5,8 @@
 # all, or die (the text is given up within the fetch deadline, at once when the owner goes, and
 # resident memory stays within a bound); requestors that flood refhost's own clipboard text
 # (transfers capped, memory bounded, refhost keeps answering, and a well-behaved reader still
-# reads it whole); a forged request naming refhost's main frame (the frame still takes clicks);
+# reads it whole); forged requests naming each of refhost's windows and the root (nothing is
+# written on them, and the frame still takes clicks);
 # a drop behind a modal dialog (refused); a drag left over a window that then closes (harmless,
 # also under AddressSanitizer); floods of XDND positions and junk window-manager messages; quit,
 # SIGINT and SIGTERM during a paste wait (answered within a second); and the X server killed
@@ -184,9 +185,13 @@ wait_for 20 reads_whole || fail "xclip could not read refhost's clipboard whole 
 echo "live check: MULTIPLE of 512 pairs refused, of 8 large texts capped at 4, garbage answered ($(grep -c . "$work/multiple.txt") answers), +$((grown / 1024)) MB resident"
 
 # ---- A forged request naming refhost's own windows ------------------------------------------------
-for victim in "$frame" owner root; do
-  "$peer" forge "$victim" >"$work/forge.txt" 2>&1 || fail "hostile_peer could not forge a request: $(cat "$work/forge.txt")"
-done
+# Every window refhost made (the frame, the window that owns its selections, the input method's)
+# and the root are named as the requestor; refhost writes on none of them.
+"$peer" windows-of "$frame" >"$work/own-windows.txt"
+(($(grep -c . "$work/own-windows.txt") >= 3)) || fail "refhost has fewer windows than a frame, its selections' and its input method's: $(cat "$work/own-windows.txt")"
+"$peer" forge $(cat "$work/own-windows.txt") root >"$work/forge.txt" 2>&1 || fail "hostile_peer could not forge the requests: $(cat "$work/forge.txt")"
+! grep -q "^written" "$work/forge.txt" || fail "refhost wrote on windows a forged request named: $(grep "^written" "$work/forge.txt" | paste -sd' ')"
+(($(grep -c "^untouched" "$work/forge.txt") == $(grep -c . "$work/own-windows.txt") + 1)) || fail "hostile_peer looked at the wrong windows: $(cat "$work/forge.txt")"
 within 5 "echo alive"
 xwininfo -id "$frame" -events | grep -q "ButtonPress" || fail "refhost's main frame no longer asks for clicks: $(xwininfo -id "$frame" -events)"
 click "$col13_x" "$col13_y"
@@ -194,7 +199,7 @@ until_seen 10 "focus" "cell 4 1" || fail "the frame took no click after the forg
 click "$col12_x" "$col12_y"
 until_seen 10 "focus" "cell 3 1" || fail "the frame took no second click after the forged requests: $(last)"
 wait_for 20 reads_whole || fail "xclip could not read refhost's clipboard after the forged requests"
-echo "live check: requests forged to name refhost's frame, its selection window and the root were refused; the frame still takes clicks"
+echo "live check: requests forged to name refhost's $(grep -c . "$work/own-windows.txt") windows and the root were refused, nothing written on them; the frame still takes clicks"
 
 # ---- Drag and drop: behind a modal dialog, and over a window that closes -------------------------
 # The pointer leaves refhost's windows, and the drags wait until the frame is the only window at
