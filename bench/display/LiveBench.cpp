@@ -14,12 +14,13 @@
 // stored turn count within the settings page's 50. Not a test: it prints its figures and gates
 // nothing. Run it by hand or from the live check:
 //   build/bin/bench_live [--turns N] [--short-turns N] [--events N] [--idle SECONDS] [--shm on|off|both]
+// With --start it measures programs' starts instead (StartBench.h):
+//   build/bin/bench_live --start RUNS [--delay MS[,MS...]] [--shm on|off|both] [--memory on|off]
 #include "LiveSession.h"
+#include "Probe.h"
 #include "ProjectionHost.h"
+#include "StartBench.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <signal.h>
@@ -45,10 +46,6 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-struct Area {
-    int x = 0, y = 0, width = 0, height = 0;
-};
 
 // "table area at (X,Y), W x H, rows R to S shown"
 std::optional<Area> TableArea(const std::vector<std::string>& lines, int* firstRow = nullptr)
@@ -90,58 +87,6 @@ PixelStats DisplayStats(const std::vector<std::string>& lines)
             break;
     return s;
 }
-
-// The measuring connection: straight to the server, input through XTest, pixels read back.
-class Probe {
-public:
-    explicit Probe(const std::string& name) : m_display(XOpenDisplay(name.c_str()))
-    {
-        int event = 0, error = 0, major = 0, minor = 0;
-        m_ready = m_display && XTestQueryExtension(m_display, &event, &error, &major, &minor);
-    }
-    ~Probe()
-    {
-        if (m_display)
-            XCloseDisplay(m_display);
-    }
-    bool Ready() const { return m_ready; }
-
-    std::vector<uint32_t> Grab(const Area& a)
-    {
-        std::vector<uint32_t> pixels(std::size_t(a.width) * std::size_t(a.height));
-        XImage* image = XGetImage(m_display, DefaultRootWindow(m_display), a.x, a.y, unsigned(a.width),
-                                  unsigned(a.height), AllPlanes, ZPixmap);
-        if (!image)
-            return pixels;
-        for (int y = 0; y < a.height; ++y)
-            std::memcpy(&pixels[std::size_t(y) * std::size_t(a.width)], image->data + std::ptrdiff_t(y) * image->bytes_per_line,
-                        std::size_t(a.width) * 4);
-        XDestroyImage(image);
-        return pixels;
-    }
-    void MoveTo(int x, int y)
-    {
-        XTestFakeMotionEvent(m_display, DefaultScreen(m_display), x, y, CurrentTime);
-        XSync(m_display, False);
-    }
-    void Click(unsigned button)
-    {
-        XTestFakeButtonEvent(m_display, button, True, CurrentTime);
-        XTestFakeButtonEvent(m_display, button, False, CurrentTime);
-        XFlush(m_display);
-    }
-    void Key(KeySym key)
-    {
-        const KeyCode code = XKeysymToKeycode(m_display, key);
-        XTestFakeKeyEvent(m_display, code, True, CurrentTime);
-        XTestFakeKeyEvent(m_display, code, False, CurrentTime);
-        XFlush(m_display);
-    }
-
-private:
-    Display* m_display;
-    bool m_ready = false;
-};
 
 // Waits until nothing crosses the relay for `quiet`.
 void WaitForQuietWire(const Relay& wire, Clock::duration quiet = 150ms)
@@ -428,6 +373,19 @@ bool RunShort(const Options& options)
 
 } // namespace livebench
 
+namespace {
+
+std::vector<int> Numbers(const std::string& list)
+{
+    std::vector<int> numbers;
+    std::istringstream words(list);
+    for (std::string word; std::getline(words, word, ',');)
+        numbers.push_back(std::stoi(word));
+    return numbers;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     using namespace livebench;
@@ -436,6 +394,13 @@ int main(int argc, char** argv)
     Options options;
     std::error_code error;
     options.session.program = std::filesystem::canonical("/proc/self/exe", error).string();
+    const std::filesystem::path folder = std::filesystem::path(options.session.program).parent_path();
+    StartOptions start;
+    start.refhost = (folder / "refhost").string();
+    start.plugins = (folder.parent_path() / "PLUGINS").string();
+    start.games = std::string(LIVE_BENCH_SOURCE_FOLDER) + "/examples/games.txt";
+    start.peers = folder.string();
+    bool starting = false;
     std::string serve;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i], value = argv[i + 1];
@@ -450,16 +415,33 @@ int main(int argc, char** argv)
         else if (name == "--idle")
             options.idleSeconds = std::max(1, std::stoi(value));
         else if (name == "--shm")
-            options.sharedMemory = value == "on" ? std::vector<bool>{true} : value == "off" ? std::vector<bool>{false}
-                                                                                            : std::vector<bool>{false, true};
+            options.sharedMemory = start.sharedMemory = value == "on"    ? std::vector<bool>{true}
+                                                        : value == "off" ? std::vector<bool>{false}
+                                                                         : std::vector<bool>{false, true};
+        else if (name == "--start")
+            starting = true, start.runs = std::max(1, std::stoi(value));
+        else if (name == "--delay")
+            start.delays = Numbers(value);
+        else if (name == "--memory")
+            start.memory = value != "off";
+        else if (name == "--refhost")
+            start.refhost = value;
+        else if (name == "--plugins")
+            start.plugins = value;
+        else if (name == "--games")
+            start.games = value;
         else {
             std::fprintf(stderr, "usage: bench_live [--turns N] [--short-turns N] [--events N] [--idle SECONDS] "
-                                 "[--shm on|off|both]\n");
+                                 "[--shm on|off|both]\n"
+                                 "       bench_live --start RUNS [--delay MS[,MS...]] [--shm on|off|both] [--memory on|off] "
+                                 "[--refhost PROGRAM] [--plugins FOLDER] [--games FILE]\n");
             return 2;
         }
     }
     if (!serve.empty())
         return ServeProjection(serve, options.session.turns);
+    if (starting)
+        return RunStarts(start) ? 0 : 1;
     bool ok = true;
     for (bool shared : options.sharedMemory)
         ok = RunLong(options, shared) && ok;

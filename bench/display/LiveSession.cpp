@@ -21,14 +21,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string SocketOf(int display) { return "/tmp/.X11-unix/X" + std::to_string(display); }
-
 // A display number no server holds: no lock file and no socket.
 int FreeDisplay(int from)
 {
     for (int n = from; n < from + 200; ++n) {
         struct stat info;
-        if (stat(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), &info) != 0 && stat(SocketOf(n).c_str(), &info) != 0)
+        if (stat(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), &info) != 0 &&
+            stat(VirtualServer::SocketOf(n).c_str(), &info) != 0)
             return n;
     }
     return -1;
@@ -125,31 +124,45 @@ void Child::Stop()
 
 Child::~Child() { Stop(); }
 
-std::unique_ptr<LiveSession> LiveSession::Open(const SessionOptions& options, std::string& error)
+std::string VirtualServer::SocketOf(int number) { return "/tmp/.X11-unix/X" + std::to_string(number); }
+
+std::string VirtualServer::Socket() const { return SocketOf(m_number); }
+
+int VirtualServer::FreeNumber() const { return FreeDisplay(m_number + 1); }
+
+bool VirtualServer::Start(const std::string& screen, bool sharedMemory, std::string& error)
 {
-    std::unique_ptr<LiveSession> session(new LiveSession);
-    const int server = FreeDisplay(140);
-    // -noreset: the probe below is the server's first client, and a server that resets when it
-    // leaves would refuse the host for a moment.
-    std::vector<std::string> xvfb = {"Xvfb", ":" + std::to_string(server), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                                     "-noreset"};
-    if (!options.sharedMemory) {
+    m_number = FreeDisplay(140);
+    // -noreset: a measuring connection may be the server's first client, and a server that
+    // resets when it leaves would refuse the next client for a moment.
+    std::vector<std::string> xvfb = {"Xvfb", Name(), "-screen", "0", screen + "x24", "-nolisten", "tcp", "-noreset"};
+    if (!sharedMemory) {
         xvfb.push_back("-extension");
         xvfb.push_back("MIT-SHM");
     }
-    if (server < 0 || !session->m_server.Start(xvfb, "", false, error))
-        return error.empty() ? (error = "no free display number", nullptr) : nullptr;
-    for (int i = 0; i < 100 && !Answers(SocketOf(server)); ++i)
-        std::this_thread::sleep_for(50ms);
-    if (!Answers(SocketOf(server))) {
-        error = "Xvfb did not start (is it installed? bash scripts/deps.sh xvfb)";
-        return nullptr;
+    if (m_number < 0) {
+        error = "no free display number";
+        return false;
     }
-    session->m_serverDisplay = ":" + std::to_string(server);
+    if (!m_child.Start(xvfb, "", false, error))
+        return false;
+    for (int i = 0; i < 100 && !Answers(Socket()); ++i)
+        std::this_thread::sleep_for(50ms);
+    if (!Answers(Socket())) {
+        error = "Xvfb did not start (is it installed? bash scripts/deps.sh xvfb)";
+        return false;
+    }
+    return true;
+}
 
-    const int relayed = FreeDisplay(server + 1);
+std::unique_ptr<LiveSession> LiveSession::Open(const SessionOptions& options, std::string& error)
+{
+    std::unique_ptr<LiveSession> session(new LiveSession);
+    if (!session->m_server.Start("1024x768", options.sharedMemory, error))
+        return nullptr;
+    const int relayed = session->m_server.FreeNumber();
     session->m_relay = std::make_unique<Relay>();
-    if (relayed < 0 || !session->m_relay->Start(SocketOf(relayed), SocketOf(server), error))
+    if (relayed < 0 || !session->m_relay->Start(VirtualServer::SocketOf(relayed), session->m_server.Socket(), error))
         return nullptr;
 
     if (!session->m_host.Start({options.program, "--serve", ":" + std::to_string(relayed), "--turns",
@@ -174,7 +187,6 @@ LiveSession::~LiveSession()
     }
     m_host.Stop();
     m_relay.reset();
-    m_server.Stop();
 }
 
 bool LiveSession::ReadLineWithin(std::string& line, std::chrono::milliseconds wait)

@@ -37,6 +37,22 @@ private:
     int m_out = -1;
 };
 
+// A virtual X server of its own (Xvfb) on a display number no other server holds.
+class VirtualServer {
+public:
+    bool Start(const std::string& screen, bool sharedMemory, std::string& error);
+    // ":N", and the socket its clients connect to.
+    std::string Name() const { return ":" + std::to_string(m_number); }
+    std::string Socket() const;
+    // A display number no server holds after this one, and its socket, for a relay to listen on.
+    int FreeNumber() const;
+    static std::string SocketOf(int number);
+
+private:
+    Child m_child;
+    int m_number = -1;
+};
+
 class LiveSession {
 public:
     // Starts the server, the relay and the projection window; null with a reason when something
@@ -47,7 +63,7 @@ public:
     // Runs commands of the projection window's and returns what it printed for them.
     std::vector<std::string> Run(const std::vector<std::string>& commands);
     // The X server's own display, for the measuring connection (not through the relay).
-    const std::string& ServerDisplay() const { return m_serverDisplay; }
+    std::string ServerDisplay() const { return m_server.Name(); }
     const Relay& Wire() const { return *m_relay; }
     pid_t HostProcess() const { return m_host.Id(); }
 
@@ -55,10 +71,9 @@ private:
     LiveSession() = default;
     bool ReadLineWithin(std::string& line, std::chrono::milliseconds wait);
 
-    Child m_server;
+    VirtualServer m_server;
     std::unique_ptr<Relay> m_relay;
     Child m_host;
-    std::string m_serverDisplay;
     std::string m_pending;
     int m_marks = 0;
 };
