@@ -161,8 +161,8 @@ void Host::CreateMainFrame()
 void Host::Idle()
 {
     platform::Automation::Instance().RunUntilIdle();
-    // On a live display the person sees each command's effect at once.
-    if (platform::DisplayBackend* display = platform::CurrentDisplayBackend())
+    // On a live display the person sees each command's effect at once, once the start is over.
+    if (platform::DisplayBackend* display = platform::CurrentDisplayBackend(); display && m_showEachCommand)
         display->Update();
 }
 

@@ -87,7 +87,11 @@ public:
     bool QuitRequested() const { return m_frameClosed; }
     // Lets every queued message and input be handled (windows paint, posted closes happen).
     // What the user sees meanwhile (message boxes, dialogs that end) is printed as it happens.
+    // On a live display each command's effect is shown at once, once the start is over
+    // (ShowEachCommand): the windows the start lays out and opens show when the session first
+    // waits, at their size, so that they cross the wire once.
     void Idle();
+    void ShowEachCommand() { m_showEachCommand = true; }
     std::vector<std::unique_ptr<Plugin>>& Plugins() { return m_plugins; }
     // The folders that plug-ins were looked for in, in search order, as absolute paths.
     const std::vector<std::string>& PluginFolders() const { return m_pluginFolders; }
@@ -134,6 +138,7 @@ private:
     std::map<unsigned, MenuCommand> m_commands;
     bool m_stopped = false;
     bool m_frameClosed = false;
+    bool m_showEachCommand = false;
     bool m_closing = false;          // the plug-ins are told that the host closes
     bool m_settingsUnsaved = false;  // the last save failed and was reported
     bool m_trace = false;

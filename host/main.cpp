@@ -144,9 +144,12 @@ int main(int argc, char** argv)
     refhost::Signals::Install();
     if (display)
         session.BeginLive(*accessible, STDIN_FILENO, isatty(STDIN_FILENO));
+    // The main frame with its bars and whatever the script opens shows when the session first
+    // waits (a dialog of the script's, or the prompt after it); from then on each command shows.
     int status = 0;
     if (!script.empty())
         status = session.Run(file, scriptShown, false);
+    host.ShowEachCommand();
     placedHomeFiles->clear();
     if ((display && status == 0 && !session.Ending()) || headless)
         status = session.RunLive(*accessible, STDIN_FILENO, isatty(STDIN_FILENO));

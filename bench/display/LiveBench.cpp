@@ -399,7 +399,7 @@ int main(int argc, char** argv)
     start.refhost = (folder / "refhost").string();
     start.plugins = (folder.parent_path() / "PLUGINS").string();
     start.games = std::string(LIVE_BENCH_SOURCE_FOLDER) + "/examples/games.txt";
-    start.peers = folder.string();
+    start.peerFolder = folder.string();
     bool starting = false;
     std::string serve;
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -424,6 +424,10 @@ int main(int argc, char** argv)
             start.delays = Numbers(value);
         else if (name == "--memory")
             start.memory = value != "off";
+        else if (name == "--peers")
+            start.peers = value != "off";
+        else if (name == "--before")
+            start.before = value;
         else if (name == "--refhost")
             start.refhost = value;
         else if (name == "--plugins")
@@ -434,7 +438,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "usage: bench_live [--turns N] [--short-turns N] [--events N] [--idle SECONDS] "
                                  "[--shm on|off|both]\n"
                                  "       bench_live --start RUNS [--delay MS[,MS...]] [--shm on|off|both] [--memory on|off] "
-                                 "[--refhost PROGRAM] [--plugins FOLDER] [--games FILE]\n");
+                                 "[--peers on|off] [--before FOLDER] [--refhost PROGRAM] [--plugins FOLDER] [--games FILE]\n");
             return 2;
         }
     }

@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -24,8 +25,34 @@ sockaddr_un AddressOf(const std::string& path)
     return address;
 }
 
-bool WriteAll(int fd, const char* data, std::size_t size)
+// Writes bytes, handing on the descriptors that came with them (a client's shared-memory segment
+// passed to the server) with the first of them.
+bool WriteAll(int fd, const char* data, std::size_t size, std::vector<int> descriptors = {})
 {
+    if (!descriptors.empty() && size > 0) {
+        iovec part{const_cast<char*>(data), size};
+        std::vector<char> control(CMSG_SPACE(sizeof(int) * descriptors.size()));
+        msghdr message{};
+        message.msg_iov = &part;
+        message.msg_iovlen = 1;
+        message.msg_control = control.data();
+        message.msg_controllen = control.size();
+        cmsghdr* header = CMSG_FIRSTHDR(&message);
+        header->cmsg_level = SOL_SOCKET;
+        header->cmsg_type = SCM_RIGHTS;
+        header->cmsg_len = CMSG_LEN(sizeof(int) * descriptors.size());
+        std::memcpy(CMSG_DATA(header), descriptors.data(), sizeof(int) * descriptors.size());
+        ssize_t written = -1;
+        do
+            written = sendmsg(fd, &message, MSG_NOSIGNAL);
+        while (written < 0 && errno == EINTR);
+        for (const int d : descriptors)
+            close(d);
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= std::size_t(written);
+    }
     while (size > 0) {
         const ssize_t written = write(fd, data, size);
         if (written < 0 && errno == EINTR)
@@ -201,6 +228,7 @@ void Relay::Pump(int from, int to, bool toServer, const std::shared_ptr<Connecti
         std::string bytes;
         std::vector<unsigned> replies;  // the sequence numbers of the replies and errors the chunk holds
         bool setUpAnswer = false;
+        std::vector<int> descriptors;   // passed with the bytes
     };
     std::deque<Chunk> queue;
     Chunk* reading = nullptr;
@@ -261,13 +289,27 @@ void Relay::Pump(int from, int to, bool toServer, const std::shared_ptr<Connecti
         if (open) {
             pollfd p{from, POLLIN, 0};
             if (poll(&p, 1, wait) > 0) {
-                const ssize_t got = read(from, buffer, sizeof buffer);
+                iovec part{buffer, sizeof buffer};
+                alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * 16)];
+                msghdr message{};
+                message.msg_iov = &part;
+                message.msg_iovlen = 1;
+                message.msg_control = control;
+                message.msg_controllen = sizeof control;
+                const ssize_t got = recvmsg(from, &message, MSG_CMSG_CLOEXEC);
                 if (got < 0 && errno == EINTR)
                     continue;
                 if (got <= 0) {
                     open = false;
                 } else {
-                    queue.push_back(Chunk{Clock::now() + m_delay, std::string(buffer, std::size_t(got)), {}, false});
+                    queue.push_back(Chunk{Clock::now() + m_delay, std::string(buffer, std::size_t(got)), {}, false, {}});
+                    for (cmsghdr* header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(&message, header))
+                        if (header->cmsg_level == SOL_SOCKET && header->cmsg_type == SCM_RIGHTS) {
+                            const std::size_t count = (header->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+                            std::vector<int> received(count);
+                            std::memcpy(received.data(), CMSG_DATA(header), count * sizeof(int));
+                            queue.back().descriptors.insert(queue.back().descriptors.end(), received.begin(), received.end());
+                        }
                     reading = &queue.back();
                     framer.Feed(buffer, std::size_t(got));
                     reading = nullptr;
@@ -278,8 +320,11 @@ void Relay::Pump(int from, int to, bool toServer, const std::shared_ptr<Connecti
         }
         while (!queue.empty() && queue.front().due <= Clock::now()) {
             Chunk& chunk = queue.front();
-            if (!WriteAll(to, chunk.bytes.data(), chunk.bytes.size())) {
+            if (!WriteAll(to, chunk.bytes.data(), chunk.bytes.size(), std::move(chunk.descriptors))) {
                 open = false;
+                for (Chunk& left : queue)
+                    for (const int d : left.descriptors)
+                        close(d);
                 queue.clear();
                 break;
             }

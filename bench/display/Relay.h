@@ -1,6 +1,7 @@
 // A relay between X clients and an X server on this machine: it listens on the socket of a
-// display of its own and hands every connection on to the server's socket, counting the bytes
-// that go each way, and, when asked, holding each direction back by a delay, as a link to a
+// display of its own and hands every connection on to the server's socket (descriptors passed
+// with the bytes too, as a client passes its shared memory), counting the bytes that go each
+// way, and, when asked, holding each direction back by a delay, as a link to a
 // remote display would. A client that talks to the relay's display is measured as a remote client
 // would be on the wire.
 //

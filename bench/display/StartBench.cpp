@@ -41,6 +41,8 @@ struct Contender {
     std::string name;
     bool isRefhost = false;
     std::string program;
+    std::string plugins;    // refhost's plug-in folder
+    std::string libraries;  // where an earlier build's libplatform is, when it is one
 };
 
 // A program started for one measure: refhost in a home of its own, a peer as it is.
@@ -60,7 +62,10 @@ public:
             // The projection's stored turn count; the settings page stops at 50, the store does not.
             std::ofstream(m_home + "/refhost.settings") << "Growthmark\\\\row=9999\n";
             std::ofstream(m_home + "/start.txt") << "load-games " << options.games << "\nselect-planet 17\ncommand Growthmark\n";
-            argv = {who.program, "--display", display, "--home", m_home, "--plugins", options.plugins, m_home + "/start.txt"};
+            argv = {who.program, "--display", display, "--home", m_home, "--plugins", who.plugins, m_home + "/start.txt"};
+            // An earlier build finds its own library before the one its path names.
+            if (!who.libraries.empty())
+                argv.insert(argv.begin(), {"env", "LD_LIBRARY_PATH=" + who.libraries});
         } else {
             argv = {"env", "DISPLAY=" + display, who.program};
         }
@@ -407,13 +412,15 @@ bool RunSetting(const StartOptions& options, const std::vector<Contender>& who, 
 
 bool RunStarts(const StartOptions& options)
 {
-    std::vector<Contender> who = {{"refhost", true, options.refhost}};
+    std::vector<Contender> who = {{"refhost", true, options.refhost, options.plugins, ""}};
+    if (!options.before.empty())
+        who.push_back({"refhost before", true, options.before + "/bin/refhost", options.before + "/PLUGINS", options.before + "/bin"});
     for (const auto& [name, file] : {std::pair{"Qt5 QTableView", "peer_qt_table"}, {"FLTK Fl_Table", "peer_fltk_table"}}) {
-        const fs::path program = fs::path(options.peers) / file;
-        if (fs::exists(program))
-            who.push_back({name, false, program.string()});
+        const fs::path program = fs::path(options.peerFolder) / file;
+        if (options.peers && fs::exists(program))
+            who.push_back({name, false, program.string(), "", ""});
     }
-    if (who.size() == 1)
+    if (options.peers && who.size() == (options.before.empty() ? 1u : 2u))
         std::printf("(no peer programs beside the benchmark, refhost alone: bash scripts/bench-start.sh installs and builds them)\n");
     bool ok = true;
     for (const bool shared : options.sharedMemory)

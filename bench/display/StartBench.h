@@ -21,11 +21,13 @@ struct StartOptions {
     std::string refhost;        // the refhost program
     std::string plugins;        // its plug-in folder
     std::string games;          // the example game data
-    std::string peers;          // the folder of the peer programs
+    std::string peerFolder;     // the folder of the peer programs
     int runs = 9;
     std::vector<int> delays{0, 20};  // milliseconds each way
     std::vector<bool> sharedMemory{false, true};
     bool memory = true;         // tell what holds refhost's resident memory
+    bool peers = true;          // start the peers too, where they are found
+    std::string before;         // an earlier build's folder (bin/refhost, bin/libplatform.so, PLUGINS/), started beside
 };
 
 // Runs the starts and prints their figures; false when something could not start.

@@ -17,8 +17,7 @@ struct ConfigureNews {
     CRect rect;             // the event's position and size
 };
 
-// Where a window now is after a ConfigureNotify, and whether its size changed (so that its whole
-// picture is to be sent again).
+// Where a window now is after a ConfigureNotify, and whether its size changed.
 struct ServerPlacement {
     CRect rect;
     bool resized = false;

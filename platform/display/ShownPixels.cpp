@@ -11,6 +11,16 @@ void ShownPixels::Resize(CSize to)
     pixels.assign(std::size_t(size.cx) * std::size_t(size.cy), 0);
 }
 
+void ShownPixels::Reshape(CSize to)
+{
+    ShownPixels reshaped;
+    reshaped.Resize(to);
+    const int width = std::min<int>(size.cx, reshaped.size.cx), height = std::min<int>(size.cy, reshaped.size.cy);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(reshaped.Row(y), Row(y), std::size_t(std::max(0, width)) * 4);
+    *this = std::move(reshaped);
+}
+
 void ShownPixels::Copy(const CRect& to, CSize by)
 {
     const std::size_t bytes = std::size_t(to.Width()) * 4;

@@ -16,7 +16,11 @@ struct ShownPixels {
     CSize size;
     std::vector<uint32_t> pixels;
 
+    // A new window: nothing of it shown yet.
     void Resize(CSize to);
+    // The window took a new size on the server, which kept the pixels at its top left (the
+    // window's gravity): so does this; the rest is not known to be shown.
+    void Reshape(CSize to);
     uint32_t* Row(int y) { return pixels.data() + std::ptrdiff_t(y) * size.cx; }
     const uint32_t* Row(int y) const { return pixels.data() + std::ptrdiff_t(y) * size.cx; }
     // The server copied the pixels now in `to` from `by` back; so does this.

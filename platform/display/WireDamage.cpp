@@ -91,4 +91,25 @@ void CarryThroughCopy(std::vector<CRect>& stale, const CRect& to, CSize by)
     }
 }
 
+void RemoveCovered(std::vector<CRect>& stale, const CRect& sent)
+{
+    std::vector<CRect> left;
+    for (const CRect& area : stale) {
+        CRect covered;
+        if (!covered.IntersectRect(area, sent)) {
+            left.push_back(area);
+            continue;
+        }
+        // What lies above, below, left and right of the covered part.
+        const CRect pieces[] = {{area.left, area.top, area.right, covered.top},
+                                {area.left, covered.bottom, area.right, area.bottom},
+                                {area.left, covered.top, covered.left, covered.bottom},
+                                {covered.right, covered.top, area.right, covered.bottom}};
+        for (const CRect& piece : pieces)
+            if (!piece.IsRectEmpty())
+                left.push_back(piece);
+    }
+    stale = std::move(left);
+}
+
 } // namespace platform

@@ -24,4 +24,7 @@ PLATFORM_API std::vector<CRect> CoalesceForWire(std::vector<CRect> areas, const 
 // they stay stale, and what was stale where the copy read is stale where it wrote.
 PLATFORM_API void CarryThroughCopy(std::vector<CRect>& stale, const CRect& to, CSize by);
 
+// Areas whose pixels are stale, after an image covered `sent`: what is left of them outside it.
+PLATFORM_API void RemoveCovered(std::vector<CRect>& stale, const CRect& sent);
+
 } // namespace platform

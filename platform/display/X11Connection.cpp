@@ -5,8 +5,11 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib-xcb.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace platform {
@@ -19,7 +22,8 @@ X11Connection* g_connection = nullptr;
 
 } // namespace
 
-std::unique_ptr<X11Connection> X11Connection::Open(const std::string& name, std::string* error)
+std::unique_ptr<X11Connection> X11Connection::Open(const std::string& name, std::string* error,
+                                                   const std::vector<const char*>& moreAtoms)
 {
     ::Display* display = XOpenDisplay(name.empty() ? nullptr : name.c_str());
     if (!display) {
@@ -41,38 +45,45 @@ std::unique_ptr<X11Connection> X11Connection::Open(const std::string& name, std:
     }
     c->nativeOrder = ImageByteOrder(display) == LSBFirst;
     c->gc = DefaultGC(display, c->screen);
-    const xcb_setup_t* setup = xcb_get_setup(XGetXCBConnection(display));
+    xcb_connection_t* connection = XGetXCBConnection(display);
+    const xcb_setup_t* setup = xcb_get_setup(connection);
     c->m_idBase = setup->resource_id_base;
     c->m_idMask = setup->resource_id_mask;
-    const auto intern = [display](const char* atomName) { return XInternAtom(display, atomName, False); };
+    // The extensions the parts ask about go out with the atoms, and their answers come back
+    // with them: no wait of their own.
+    for (const char* extension : {"MIT-SHM", "XFIXES"})
+        c->m_extensionAsked[extension] =
+            xcb_query_extension(connection, uint16_t(std::strlen(extension)), extension).sequence;
     X11Atoms& a = c->atoms;
-    a.wmProtocols = intern("WM_PROTOCOLS");
-    a.wmDeleteWindow = intern("WM_DELETE_WINDOW");
-    a.wmTakeFocus = intern("WM_TAKE_FOCUS");
-    a.wmClientLeader = intern("WM_CLIENT_LEADER");
-    a.wmState = intern("WM_STATE");
-    a.netWmPing = intern("_NET_WM_PING");
-    a.netWmPid = intern("_NET_WM_PID");
-    a.netWmName = intern("_NET_WM_NAME");
-    a.netWmIconName = intern("_NET_WM_ICON_NAME");
-    a.utf8String = intern("UTF8_STRING");
-    a.netWmWindowType = intern("_NET_WM_WINDOW_TYPE");
-    a.netWmWindowTypeNormal = intern("_NET_WM_WINDOW_TYPE_NORMAL");
-    a.netWmWindowTypeDialog = intern("_NET_WM_WINDOW_TYPE_DIALOG");
-    a.netWmWindowTypeTooltip = intern("_NET_WM_WINDOW_TYPE_TOOLTIP");
-    a.netWmWindowTypeCombo = intern("_NET_WM_WINDOW_TYPE_COMBO");
-    a.netWmWindowTypePopupMenu = intern("_NET_WM_WINDOW_TYPE_POPUP_MENU");
-    a.netWmState = intern("_NET_WM_STATE");
-    a.netWmStateModal = intern("_NET_WM_STATE_MODAL");
-    a.netWmStateSkipTaskbar = intern("_NET_WM_STATE_SKIP_TASKBAR");
-    a.netWmMoveResize = intern("_NET_WM_MOVERESIZE");
-    a.netActiveWindow = intern("_NET_ACTIVE_WINDOW");
-    a.netCloseWindow = intern("_NET_CLOSE_WINDOW");
-    a.netSupportingWmCheck = intern("_NET_SUPPORTING_WM_CHECK");
-    a.netSupported = intern("_NET_SUPPORTED");
-    a.netWorkArea = intern("_NET_WORKAREA");
-    a.netFrameExtents = intern("_NET_FRAME_EXTENTS");
-    a.motifWmHints = intern("_MOTIF_WM_HINTS");
+    const std::pair<const char*, Atom*> own[] = {
+        {"WM_PROTOCOLS", &a.wmProtocols}, {"WM_DELETE_WINDOW", &a.wmDeleteWindow}, {"WM_TAKE_FOCUS", &a.wmTakeFocus},
+        {"WM_CLIENT_LEADER", &a.wmClientLeader}, {"WM_STATE", &a.wmState}, {"_NET_WM_PING", &a.netWmPing},
+        {"_NET_WM_PID", &a.netWmPid}, {"_NET_WM_NAME", &a.netWmName}, {"_NET_WM_ICON_NAME", &a.netWmIconName},
+        {"UTF8_STRING", &a.utf8String}, {"_NET_WM_WINDOW_TYPE", &a.netWmWindowType},
+        {"_NET_WM_WINDOW_TYPE_NORMAL", &a.netWmWindowTypeNormal}, {"_NET_WM_WINDOW_TYPE_DIALOG", &a.netWmWindowTypeDialog},
+        {"_NET_WM_WINDOW_TYPE_TOOLTIP", &a.netWmWindowTypeTooltip}, {"_NET_WM_WINDOW_TYPE_COMBO", &a.netWmWindowTypeCombo},
+        {"_NET_WM_WINDOW_TYPE_POPUP_MENU", &a.netWmWindowTypePopupMenu}, {"_NET_WM_STATE", &a.netWmState},
+        {"_NET_WM_STATE_MODAL", &a.netWmStateModal}, {"_NET_WM_STATE_SKIP_TASKBAR", &a.netWmStateSkipTaskbar},
+        {"_NET_WM_MOVERESIZE", &a.netWmMoveResize}, {"_NET_ACTIVE_WINDOW", &a.netActiveWindow},
+        {"_NET_CLOSE_WINDOW", &a.netCloseWindow}, {"_NET_SUPPORTING_WM_CHECK", &a.netSupportingWmCheck},
+        {"_NET_SUPPORTED", &a.netSupported}, {"_NET_WORKAREA", &a.netWorkArea}, {"_NET_FRAME_EXTENTS", &a.netFrameExtents},
+        {"_MOTIF_WM_HINTS", &a.motifWmHints},
+        // Xlib asks for this one itself when a window's title is set.
+        {"COMPOUND_TEXT", nullptr},
+    };
+    // Every atom in one request, through Xlib, which keeps them for its own asking too.
+    std::vector<char*> names;
+    for (const auto& [atomName, member] : own)
+        names.push_back(const_cast<char*>(atomName));
+    for (const char* atomName : moreAtoms)
+        names.push_back(const_cast<char*>(atomName));
+    std::vector<Atom> interned(names.size());
+    XInternAtoms(display, names.data(), int(names.size()), False, interned.data());
+    for (std::size_t i = 0; i < names.size(); ++i)
+        c->m_interned[names[i]] = interned[i];
+    for (const auto& [atomName, member] : own)
+        if (member)
+            *member = c->m_interned[atomName];
     // A window manager that starts or ends, and a work area that changes, show on the root.
     XSelectInput(display, c->root, PropertyChangeMask);
     c->ReadWindowManager();
@@ -81,6 +92,32 @@ std::unique_ptr<X11Connection> X11Connection::Open(const std::string& name, std:
     XSetIOErrorExitHandler(display, &X11Connection::OnIoErrorExit, c.get());
     XSetErrorHandler(&X11Connection::OnError);
     return c;
+}
+
+Atom X11Connection::Intern(const char* name)
+{
+    const auto found = m_interned.find(name);
+    if (found != m_interned.end())
+        return found->second;
+    return m_interned[name] = XInternAtom(display, name, False);
+}
+
+bool X11Connection::HasExtension(const char* name)
+{
+    if (const auto known = m_extensionKnown.find(name); known != m_extensionKnown.end())
+        return known->second;
+    bool present = false;
+    if (const auto asked = m_extensionAsked.find(name); asked != m_extensionAsked.end()) {
+        xcb_query_extension_cookie_t cookie{asked->second};
+        xcb_query_extension_reply_t* reply = xcb_query_extension_reply(XGetXCBConnection(display), cookie, nullptr);
+        present = reply && reply->present;
+        std::free(reply);
+        m_extensionAsked.erase(asked);
+    } else {
+        int major = 0, event = 0, error = 0;
+        present = XQueryExtension(display, name, &major, &event, &error);
+    }
+    return m_extensionKnown[name] = present;
 }
 
 X11Connection::~X11Connection()
@@ -120,26 +157,75 @@ int X11Connection::OnError(::Display* display, XErrorEvent* error)
     return 0;
 }
 
+namespace {
+
+// A property of 32-bit items on the way, asked for through XCB so that several go at once.
+class PropertyAsked {
+public:
+    PropertyAsked(::Display* display, Window window, Atom property, Atom type)
+        : m_connection(XGetXCBConnection(display)),
+          m_cookie(xcb_get_property(m_connection, 0, xcb_window_t(window), xcb_atom_t(property), xcb_atom_t(type), 0, 1024)),
+          m_type(type)
+    {
+    }
+    PropertyAsked(const PropertyAsked&) = delete;
+    PropertyAsked& operator=(const PropertyAsked&) = delete;
+    ~PropertyAsked()
+    {
+        // An answer never read would stay with the connection.
+        if (!m_read)
+            xcb_discard_reply(m_connection, m_cookie.sequence);
+    }
+
+    // Its items; none when the window has no such property (or is gone).
+    std::vector<long> Items()
+    {
+        m_read = true;
+        xcb_generic_error_t* error = nullptr;
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(m_connection, m_cookie, &error);
+        std::vector<long> items;
+        if (reply && reply->type == m_type && reply->format == 32) {
+            const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+            items.assign(values, values + xcb_get_property_value_length(reply) / 4);
+        }
+        std::free(reply);
+        std::free(error);
+        return items;
+    }
+
+private:
+    xcb_connection_t* m_connection;
+    xcb_get_property_cookie_t m_cookie;
+    Atom m_type;
+    bool m_read = false;
+};
+
+} // namespace
+
 void X11Connection::ReadWindowManager()
 {
     m_manager = 0;
-    m_supported.reset();
-    m_supportedCount = 0;
-    // The manager names a window of its own on the root, and the same window on itself; a stale
-    // name left by a manager that died names a window without it.
-    const Longs check = ReadLongs(root, atoms.netSupportingWmCheck, XA_WINDOW);
-    if (check.count == 0)
-        return;
-    const Window candidate = Window(check.items[0]);
-    const Longs again = ReadLongs(candidate, atoms.netSupportingWmCheck, XA_WINDOW);
-    if (again.count == 0 || Window(again.items[0]) != candidate)
-        return;
-    m_manager = candidate;
-    const Longs supported = ReadLongs(root, atoms.netSupported, XA_ATOM);
-    m_supported.reset(new Atom[supported.count]);
-    std::copy(supported.begin(), supported.end(), m_supported.get());
-    m_supportedCount = supported.count;
+    m_supported.clear();
+    // The root's properties are asked for together; the manager's own window only once its
+    // name is known. The manager names a window of its own on the root, and the same window on
+    // itself; a stale name left by a manager that died names a window without it.
+    PropertyAsked check(display, root, atoms.netSupportingWmCheck, XA_WINDOW);
+    PropertyAsked supported(display, root, atoms.netSupported, XA_ATOM);
+    PropertyAsked work(display, root, atoms.netWorkArea, XA_CARDINAL);
+    const std::vector<long> named = check.Items();
+    if (!named.empty()) {
+        const Window candidate = Window(named[0]);
+        const std::vector<long> again = PropertyAsked(display, candidate, atoms.netSupportingWmCheck, XA_WINDOW).Items();
+        if (!again.empty() && Window(again[0]) == candidate) {
+            m_manager = candidate;
+            for (const long atom : supported.Items())
+                m_supported.push_back(Atom(atom));
+        }
+    }
+    m_workArea = work.Items();
 }
+
+void X11Connection::ReadWorkArea() { m_workArea = PropertyAsked(display, root, atoms.netWorkArea, XA_CARDINAL).Items(); }
 
 X11Connection::Longs X11Connection::ReadLongs(Window window, Atom property, Atom type, long most, bool remove) const
 {
@@ -161,18 +247,14 @@ X11Connection::Longs X11Connection::ReadLongs(Window window, Atom property, Atom
 
 bool X11Connection::ManagerSupports(Atom feature) const
 {
-    for (unsigned long i = 0; i < m_supportedCount; ++i)
-        if (m_supported[i] == feature)
-            return true;
-    return false;
+    return std::find(m_supported.begin(), m_supported.end(), feature) != m_supported.end();
 }
 
 CSize X11Connection::ScreenSize() const { return CSize(DisplayWidth(display, screen), DisplayHeight(display, screen)); }
 
 CRect X11Connection::WorkArea() const
 {
-    const Longs area = HasWindowManager() ? ReadLongs(root, atoms.netWorkArea, XA_CARDINAL) : Longs();
-    return WorkAreaOf(area.begin(), area.count, ScreenSize(), HasWindowManager());
+    return WorkAreaOf(m_workArea.data(), m_workArea.size(), ScreenSize(), HasWindowManager());
 }
 
 } // namespace platform

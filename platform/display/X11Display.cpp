@@ -135,7 +135,9 @@ bool X11Display::State::Handle(XEvent& event)
 std::unique_ptr<X11Display> X11Display::Open(const std::string& name, std::string* error,
                                              std::optional<DeviceScale> scale)
 {
-    auto x = X11Connection::Open(name, error);
+    std::vector<const char*> atoms = X11Selections::AtomNames();
+    atoms.insert(atoms.end(), X11Dnd::AtomNames().begin(), X11Dnd::AtomNames().end());
+    auto x = X11Connection::Open(name, error, atoms);
     if (!x)
         return nullptr;
     DeviceScale::SetScreen(scale ? *scale : DesktopScaleOf(std::getenv("GDK_SCALE"), XResourceManagerString(x->display)));
@@ -207,6 +209,8 @@ BOOL X11Display::WaitForInput(int milliseconds)
         if (served)
             return TRUE;
         Update();
+        // The program is up and waits: what it left for later asks the server now.
+        m_state->selections->Watch();
         if (TakeInput())
             return TRUE;
         if (m_state->x->Lost())

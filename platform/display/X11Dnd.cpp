@@ -64,19 +64,26 @@ struct X11Dnd::Outgoing {
 X11Dnd::X11Dnd(X11Connection& connection, X11Selections& selections, X11TopLevels& topLevels)
     : m_x(connection), m_selections(selections), m_topLevels(topLevels)
 {
-    const auto intern = [this](const char* name) { return XInternAtom(m_x.display, name, False); };
-    m_aware = intern("XdndAware");
-    m_enter = intern("XdndEnter");
-    m_position = intern("XdndPosition");
-    m_status = intern("XdndStatus");
-    m_leave = intern("XdndLeave");
-    m_drop = intern("XdndDrop");
-    m_finished = intern("XdndFinished");
-    m_selection = intern("XdndSelection");
-    m_typeList = intern("XdndTypeList");
-    m_proxy = intern("XdndProxy");
-    m_copy = intern("XdndActionCopy");
-    m_move = intern("XdndActionMove");
+    m_aware = m_x.Intern("XdndAware");
+    m_enter = m_x.Intern("XdndEnter");
+    m_position = m_x.Intern("XdndPosition");
+    m_status = m_x.Intern("XdndStatus");
+    m_leave = m_x.Intern("XdndLeave");
+    m_drop = m_x.Intern("XdndDrop");
+    m_finished = m_x.Intern("XdndFinished");
+    m_selection = m_x.Intern("XdndSelection");
+    m_typeList = m_x.Intern("XdndTypeList");
+    m_proxy = m_x.Intern("XdndProxy");
+    m_copy = m_x.Intern("XdndActionCopy");
+    m_move = m_x.Intern("XdndActionMove");
+}
+
+const std::vector<const char*>& X11Dnd::AtomNames()
+{
+    static const std::vector<const char*> names = {"XdndAware", "XdndEnter", "XdndPosition", "XdndStatus",
+                                                   "XdndLeave", "XdndDrop", "XdndFinished", "XdndSelection",
+                                                   "XdndTypeList", "XdndProxy", "XdndActionCopy", "XdndActionMove"};
+    return names;
 }
 
 X11Dnd::~X11Dnd() { *m_alive = false; }

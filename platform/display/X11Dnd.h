@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "../win/Ole.h"
 #include "../win/OleDropTarget.h"
@@ -24,6 +25,8 @@ namespace platform {
 
 class X11Dnd {
 public:
+    // The atoms it names, interned with the connection's at connect.
+    static const std::vector<const char*>& AtomNames();
     X11Dnd(X11Connection& connection, X11Selections& selections, X11TopLevels& topLevels);
     ~X11Dnd();
     X11Dnd(const X11Dnd&) = delete;

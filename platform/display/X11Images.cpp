@@ -9,9 +9,9 @@ namespace platform {
 
 namespace {
 
-// Copies whose news never came (a window destroyed before the server answered) are forgotten
-// past this many.
-constexpr std::size_t kMostCopiesAwaited = 256;
+// Copies and images whose news never came (a window destroyed before the server answered) are
+// forgotten past this many.
+constexpr std::size_t kMostSentAwaited = 256;
 
 CRect Clipped(CRect area, CSize size)
 {
@@ -49,10 +49,14 @@ void X11Images::Refresh(HWND hwnd, Window window, CSize size, Picture picture)
     PictureChanges changes = TakePictureChanges(hwnd);
     // What the server lost is sent whatever it shows; what changed, where it differs.
     std::vector<CRect> lost, changed;
-    if (picture == Picture::Whole || shown.pixels.size != size) {
+    if (picture == Picture::Whole) {
         shown.pixels.Resize(size);
         lost.emplace_back(CPoint(0, 0), size);
+        shown.lost.clear();
     } else {
+        // A window the server resized kept its pixels at the top left, and exposes the rest.
+        if (shown.pixels.size != size)
+            shown.pixels.Reshape(size);
         for (const PictureMove& move : changes.moves)
             MakeCopy(window, shown, move);
         lost = std::move(shown.lost);
@@ -63,9 +67,22 @@ void X11Images::Refresh(HWND hwnd, Window window, CSize size, Picture picture)
         for (CRect& area : *areas)
             area = Clipped(area, size);
     for (const CRect& area : CoalesceForWire(std::move(lost), m_transport.Cost()))
-        m_transport.Put(hwnd, window, m_gc, area, shown.pixels, X11Transport::Send::Regardless);
+        Put(hwnd, window, shown, area, X11Transport::Send::Regardless);
     for (const CRect& area : CoalesceForWire(std::move(changed), m_transport.Cost()))
-        m_transport.Put(hwnd, window, m_gc, area, shown.pixels, X11Transport::Send::IfChanged);
+        Put(hwnd, window, shown, area, X11Transport::Send::IfChanged);
+}
+
+void X11Images::Put(HWND hwnd, Window window, Shown& shown, const CRect& area, X11Transport::Send send)
+{
+    for (const X11Transport::Sent& sent : m_transport.Put(hwnd, window, m_gc, area, shown.pixels, send))
+        Remember({sent.request, window, false, {sent.area, CSize()}});
+}
+
+void X11Images::Remember(Sent sent)
+{
+    if (m_sent.size() == kMostSentAwaited)
+        m_sent.erase(m_sent.begin());
+    m_sent.push_back(sent);
 }
 
 // The copy reads and writes inside the window only; what the server had stale where it read is
@@ -82,9 +99,7 @@ void X11Images::MakeCopy(Window window, Shown& shown, const PictureMove& move)
         return;
     source = to;
     source.OffsetRect(-move.by.cx, -move.by.cy);
-    if (m_copies.size() == kMostCopiesAwaited)
-        m_copies.erase(m_copies.begin());
-    m_copies.push_back({NextRequest(m_x.display), window, {to, move.by}});
+    Remember({NextRequest(m_x.display), window, true, {to, move.by}});
     XCopyArea(m_x.display, window, window, m_gc, source.left, source.top, unsigned(to.Width()), unsigned(to.Height()),
               to.left, to.top);
     shown.pixels.Copy(to, move.by);
@@ -95,16 +110,21 @@ void X11Images::MakeCopy(Window window, Shown& shown, const PictureMove& move)
 void X11Images::Lost(Window window, Shown& shown, const CRect& area, unsigned long request)
 {
     std::vector<CRect> stale{area};
-    for (const Copy& copy : m_copies)
-        if (copy.window == window && copy.request > request)
-            CarryThroughCopy(stale, copy.move.to, copy.move.by);
+    for (const Sent& sent : m_sent) {
+        if (sent.window != window || sent.request <= request)
+            continue;
+        if (sent.copy)
+            CarryThroughCopy(stale, sent.move.to, sent.move.by);
+        else
+            RemoveCovered(stale, sent.move.to);
+    }
     shown.lost.insert(shown.lost.end(), stale.begin(), stale.end());
 }
 
-void X11Images::CopiesDone(unsigned long request)
+void X11Images::Forget(unsigned long request)
 {
-    m_copies.erase(std::remove_if(m_copies.begin(), m_copies.end(), [request](const Copy& c) { return c.request <= request; }),
-                   m_copies.end());
+    m_sent.erase(std::remove_if(m_sent.begin(), m_sent.end(), [request](const Sent& s) { return s.request <= request; }),
+                 m_sent.end());
 }
 
 void X11Images::Exposed(HWND hwnd, Window window, CSize size, const XExposeEvent& event)
@@ -113,8 +133,10 @@ void X11Images::Exposed(HWND hwnd, Window window, CSize size, const XExposeEvent
     shown.hwnd = hwnd;
     shown.size = size;
     Lost(window, shown, CRect(event.x, event.y, event.x + event.width, event.y + event.height), event.serial);
-    if (event.count == 0)
+    if (event.count == 0) {
+        Forget(event.serial);
         Refresh(hwnd, window, size, Picture::Changes);
+    }
 }
 
 bool X11Images::Handle(const XEvent& event)
@@ -128,14 +150,14 @@ bool X11Images::Handle(const XEvent& event)
         if (found != m_shown.end())
             Lost(e.drawable, found->second, CRect(e.x, e.y, e.x + e.width, e.y + e.height), e.serial);
         if (e.count == 0) {
-            CopiesDone(e.serial);
+            Forget(e.serial);
             if (found != m_shown.end())
                 Refresh(found->second.hwnd, e.drawable, found->second.size, Picture::Changes);
         }
         return true;
     }
     case NoExpose:
-        CopiesDone(event.xnoexpose.serial);
+        Forget(event.xnoexpose.serial);
         return true;
     case DestroyNotify:
         // Not the only one to hear of it.

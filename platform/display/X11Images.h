@@ -1,8 +1,11 @@
 // The pixels of the top-level windows on the X server, kept in line with their pictures at the
 // least cost: pixels a scroll moved are moved by the server within the X window (a copy), and
-// only what changed besides is sent, its areas joined into the requests that cost least. What
-// the server loses (a window uncovered, a copy whose source it could not see) is sent again,
-// after it followed the copies the server made since.
+// only what changed besides is sent, its areas joined into the requests that cost least. A
+// window's whole picture goes once, when it is made; a window resized keeps what the server
+// shows at its top left (the X window's gravity) and sends only what differs. What the server
+// loses (a window uncovered, a copy whose source it could not see) is sent again, after it
+// followed what the server did since it lost it: the copies made since move it, and the images
+// sent since make it good.
 #pragma once
 
 #include <map>
@@ -46,25 +49,30 @@ private:
         std::vector<CRect> lost;
         ShownPixels pixels;
     };
-    // A copy the server may not have made yet, for areas it lost before making it.
-    struct Copy {
+    // A copy or an image the server may not have had yet when it lost an area: a copy moves
+    // what is stale, an image makes its area good.
+    struct Sent {
         unsigned long request = 0;
         Window window = 0;
-        PictureMove move;
+        bool copy = false;
+        PictureMove move;  // an image's area is `move.to`
     };
 
     void MakeCopy(Window window, Shown& shown, const PictureMove& move);
-    // An area the server lost at its request `request`: stale too where the copies made after
-    // that moved it.
+    void Put(HWND hwnd, Window window, Shown& shown, const CRect& area, X11Transport::Send send);
+    // An area the server lost at its request `request`: stale where the copies made after that
+    // moved it, and good again where an image sent after that covered it.
     void Lost(Window window, Shown& shown, const CRect& area, unsigned long request);
-    void CopiesDone(unsigned long request);
+    // The server's news of its request `request` came: no area it loses later was lost before.
+    void Forget(unsigned long request);
+    void Remember(Sent sent);
 
     X11Connection& m_x;
     X11DisplayStats& m_stats;
     X11Transport m_transport;
     GC m_gc = nullptr;
     std::map<Window, Shown> m_shown;
-    std::vector<Copy> m_copies;
+    std::vector<Sent> m_sent;
 };
 
 } // namespace platform

@@ -67,7 +67,7 @@ bool IsPlainLocale(const char* name)
 
 } // namespace
 
-X11Keyboard::X11Keyboard(X11Connection& connection) : m_x(connection) { OpenInputMethod(); }
+X11Keyboard::X11Keyboard(X11Connection& connection) : m_x(connection) {}
 
 X11Keyboard::~X11Keyboard()
 {
@@ -113,6 +113,12 @@ void X11Keyboard::OpenInputMethod()
 
 bool X11Keyboard::Filter(XEvent& event)
 {
+    // The input method asks the server about its windows as it opens: it opens with the first
+    // key, not at the start.
+    if (!m_opened && (event.type == KeyPress || event.type == KeyRelease)) {
+        m_opened = true;
+        OpenInputMethod();
+    }
     if (!m_ic)
         return false;
     // The input method listens on the window that has the keys; it follows them.

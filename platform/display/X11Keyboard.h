@@ -28,6 +28,7 @@ private:
     std::string TextOf(XKeyEvent& event);
 
     X11Connection& m_x;
+    bool m_opened = false;
     Window m_window = 0; // the input context's client window, never shown
     XIM m_im = nullptr;
     XIC m_ic = nullptr;

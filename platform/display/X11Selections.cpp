@@ -62,6 +62,14 @@ int LeftUntil(Clock::time_point until, int most)
 
 } // namespace
 
+const std::vector<const char*>& X11Selections::AtomNames()
+{
+    static const std::vector<const char*> names = {"CLIPBOARD", "TARGETS", "TIMESTAMP", "MULTIPLE", "ATOM_PAIR", "INCR",
+                                                   "text/plain;charset=utf-8", "text/plain", "PLATFORM_SELECTION",
+                                                   "PLATFORM_TARGETS", "PLATFORM_TIME"};
+    return names;
+}
+
 X11Selections::X11Selections(X11Connection& connection) : m_x(connection)
 {
     ::Display* d = m_x.display;
@@ -69,27 +77,35 @@ X11Selections::X11Selections(X11Connection& connection) : m_x(connection)
     attributes.event_mask = PropertyChangeMask;
     m_window = XCreateWindow(d, m_x.root, -10, -10, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent, CWEventMask,
                              &attributes);
-    const auto intern = [d](const char* name) { return XInternAtom(d, name, False); };
-    m_clipboard = intern("CLIPBOARD");
-    m_targets = intern("TARGETS");
-    m_timestamp = intern("TIMESTAMP");
-    m_multiple = intern("MULTIPLE");
-    m_atomPair = intern("ATOM_PAIR");
-    m_incr = intern("INCR");
-    m_textPlainUtf8 = intern("text/plain;charset=utf-8");
-    m_answer = intern("PLATFORM_SELECTION");
-    m_probe = intern("PLATFORM_TARGETS");
-    m_timeProbe = intern("PLATFORM_TIME");
+    m_clipboard = m_x.Intern("CLIPBOARD");
+    m_targets = m_x.Intern("TARGETS");
+    m_timestamp = m_x.Intern("TIMESTAMP");
+    m_multiple = m_x.Intern("MULTIPLE");
+    m_atomPair = m_x.Intern("ATOM_PAIR");
+    m_incr = m_x.Intern("INCR");
+    m_textPlainUtf8 = m_x.Intern("text/plain;charset=utf-8");
+    m_answer = m_x.Intern("PLATFORM_SELECTION");
+    m_probe = m_x.Intern("PLATFORM_TARGETS");
+    m_timeProbe = m_x.Intern("PLATFORM_TIME");
     // UTF-8 first: it carries every character; STRING only Latin-1.
-    m_textTypes = {m_x.atoms.utf8String, m_textPlainUtf8, XA_STRING, intern("text/plain")};
+    m_textTypes = {m_x.atoms.utf8String, m_textPlainUtf8, XA_STRING, m_x.Intern("text/plain")};
     m_chunk = PropertyChunkSize(XMaxRequestSize(d));
+}
 
+// Who holds CLIPBOARD, and news of each change, need answers from the server: they are asked for
+// once the program is up, or when the clipboard is first used, whichever comes first.
+void X11Selections::Watch()
+{
+    if (m_watching)
+        return;
+    m_watching = true;
     int eventBase = 0, errorBase = 0, major = 5, minor = 0;
-    if (XFixesQueryExtension(d, &eventBase, &errorBase) && XFixesQueryVersion(d, &major, &minor)) {
+    if (m_x.HasExtension("XFIXES") && XFixesQueryExtension(m_x.display, &eventBase, &errorBase) &&
+        XFixesQueryVersion(m_x.display, &major, &minor)) {
         m_fixesEvent = eventBase + XFixesSelectionNotify;
         WatchOwnerOf(m_clipboard);
     }
-    OnOwnerChanged(XGetSelectionOwner(d, m_clipboard), CurrentTime);
+    OnOwnerChanged(XGetSelectionOwner(m_x.display, m_clipboard), CurrentTime);
 }
 
 X11Selections::~X11Selections()
@@ -412,6 +428,7 @@ void X11Selections::ClipboardChanged()
 {
     if (m_x.Lost())
         return;
+    Watch();
     const Time time = ServerTime();
     XSetSelectionOwner(m_x.display, m_clipboard, m_window, time);
     if (XGetSelectionOwner(m_x.display, m_clipboard) != m_window) {
@@ -426,7 +443,10 @@ void X11Selections::ClipboardChanged()
 
 std::optional<BOOL> X11Selections::ClipboardOffers(UINT format)
 {
-    if (m_x.Lost() || m_owned.count(m_clipboard))
+    if (m_x.Lost())
+        return std::nullopt;
+    Watch();
+    if (m_owned.count(m_clipboard))
         return std::nullopt;
     if (m_fixesEvent < 0) {
         // Without word of each change, the owner is asked each time.
@@ -440,7 +460,10 @@ std::optional<BOOL> X11Selections::ClipboardOffers(UINT format)
 
 void X11Selections::ClipboardWanted()
 {
-    if (m_x.Lost() || m_owned.count(m_clipboard))
+    if (m_x.Lost())
+        return;
+    Watch();
+    if (m_owned.count(m_clipboard))
         return;
     // Word of a new owner may still be on its way: the owner the server names decides whether
     // what was fetched is still its text.

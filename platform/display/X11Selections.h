@@ -40,8 +40,13 @@ public:
     static constexpr std::size_t kMostMultiplePairs = 64;
     static constexpr std::size_t kMostMultipleBytes = std::size_t(1) << 20;
 
+    // The atoms it names, interned with the connection's at connect.
+    static const std::vector<const char*>& AtomNames();
     explicit X11Selections(X11Connection& connection);
     ~X11Selections();
+    // Starts following who holds CLIPBOARD (XFIXES tells of each change), which asks the server
+    // and waits for its answers: once the program is up, or at the clipboard's first use.
+    void Watch();
     X11Selections(const X11Selections&) = delete;
     X11Selections& operator=(const X11Selections&) = delete;
 
@@ -116,6 +121,7 @@ private:
     Atom m_clipboard = 0, m_targets = 0, m_timestamp = 0, m_multiple = 0, m_atomPair = 0, m_incr = 0;
     Atom m_textPlainUtf8 = 0, m_answer = 0, m_probe = 0, m_timeProbe = 0;
     std::vector<Atom> m_textTypes;
+    bool m_watching = false;
     int m_fixesEvent = -1; // the XFIXES selection event's type; -1 without the extension
     std::size_t m_chunk = 4096;
 

@@ -164,6 +164,7 @@ void X11TopLevels::Create(HWND hwnd, Shown& s)
                              CWBackPixel | CWEventMask | CWOverrideRedirect | CWBitGravity | CWCursor, &attributes);
     s.parent = m_x.root;
     s.fresh = true;
+    s.awaitingExpose = s.managed && m_x.HasWindowManager();
     if (s.managed)
         Describe(hwnd, s);
     else
@@ -318,8 +319,6 @@ void X11TopLevels::Sync()
         if (CRect(record->rect) != s.told) {
             s.told = record->rect;
             if (s.told != s.rect) {
-                if (s.told.Size() != s.rect.Size())
-                    s.fresh = true;
                 s.rect = s.told;
                 if (s.managed)
                     SetSizeHints(hwnd, s);
@@ -331,6 +330,8 @@ void X11TopLevels::Sync()
         }
         if (record->text != s.title)
             SetTitle(s, record->text);
+        if (s.awaitingExpose)
+            continue;
         m_images.Refresh(hwnd, s.window, OnServer(s.rect).Size(), s.fresh ? X11Images::Picture::Whole : X11Images::Picture::Changes);
         s.fresh = false;
     }
@@ -377,6 +378,8 @@ std::optional<bool> X11TopLevels::Handle(XEvent& event)
             const Atom changed = event.xproperty.atom;
             if (changed == m_x.atoms.netSupportingWmCheck || changed == m_x.atoms.netSupported)
                 m_x.ReadWindowManager();
+            else if (changed == m_x.atoms.netWorkArea)
+                m_x.ReadWorkArea();
             if (changed == m_x.atoms.netWorkArea || changed == m_x.atoms.netSupportingWmCheck)
                 ReadScreen();
         } else if (event.type == ConfigureNotify) {
@@ -390,6 +393,12 @@ std::optional<bool> X11TopLevels::Handle(XEvent& event)
     Shown& s = m_shown[hwnd];
     switch (event.type) {
     case Expose:
+        if (s.awaitingExpose) {
+            s.awaitingExpose = false;
+            s.fresh = false;
+            m_images.Refresh(hwnd, s.window, OnServer(s.rect).Size(), X11Images::Picture::Whole);
+            return false;
+        }
         m_images.Exposed(hwnd, s.window, OnServer(s.rect).Size(), event.xexpose);
         return false;
     case ReparentNotify:
@@ -420,8 +429,6 @@ bool X11TopLevels::FollowServer(HWND hwnd, const XConfigureEvent& event)
     if (!placed)
         return false;
     const CRect now = placed->rect;
-    if (placed->resized)
-        s.fresh = true;
     s.rect = now;
     QueueAction("display: placed", [hwnd, now] {
         if (IsWindow(hwnd))

@@ -50,6 +50,9 @@ private:
         unsigned long asked = 0;   // the request that last moved or resized it; older news is stale
         std::string title;
         bool fresh = true;         // its whole picture is to be sent
+        // Made while a window manager runs, which maps it in its own time: its picture goes
+        // once the server shows the window (its first Expose), not into a window not yet shown.
+        bool awaitingExpose = false;
         bool managed = true;       // the window manager places it (not a popup of our own)
     };
 

@@ -21,6 +21,9 @@ namespace {
 // for the server to read the one before; an area larger than it goes in strips.
 constexpr std::size_t kLeastSegment = std::size_t(1) << 20;
 constexpr std::size_t kMostSegment = std::size_t(16) << 20;
+// Through the connection an area goes in strips of at most this many bytes, so that the buffer
+// that holds one stays small whatever the window's size.
+constexpr std::size_t kMostStripBytes = std::size_t(256) << 10;
 
 // Through the connection, every byte of a pixel crosses the wire; a request adds its header and
 // the server's handling of it, counted as 64 pixels' worth. Through shared memory the server
@@ -28,12 +31,18 @@ constexpr std::size_t kMostSegment = std::size_t(16) << 20;
 constexpr WireCost kConnectionCost{256, 4};
 constexpr WireCost kSharedCost{2048, 1};
 
-// Errors of the attach request, which tell that the server cannot reach the segment.
+// Errors of the attach request, which tell that the server cannot reach the segment; those of
+// other requests go on to the handler there was.
 bool g_attachFailed = false;
-int NoteAttachError(::Display*, XErrorEvent*)
+unsigned long g_attachRequest = 0;
+XErrorHandler g_otherErrors = nullptr;
+int NoteAttachError(::Display* display, XErrorEvent* error)
 {
-    g_attachFailed = true;
-    return 0;
+    if (error->serial == g_attachRequest) {
+        g_attachFailed = true;
+        return 0;
+    }
+    return g_otherErrors ? g_otherErrors(display, error) : 0;
 }
 
 // A connection over a local socket reaches a server on this machine, which can map our memory;
@@ -50,7 +59,8 @@ bool ServerOnThisMachine(::Display* display)
 
 X11Transport::X11Transport(X11Connection& connection, X11DisplayStats& stats) : m_x(connection), m_stats(stats)
 {
-    if (ServerOnThisMachine(m_x.display) && XShmQueryExtension(m_x.display) && Attach())
+    // Whether the server has the extension was asked at connect; Xlib's own look at it waits.
+    if (ServerOnThisMachine(m_x.display) && m_x.HasExtension("MIT-SHM") && XShmQueryExtension(m_x.display) && Attach())
         m_completionEvent = XShmGetEventBase(m_x.display) + ShmCompletion;
     EventLog::Instance().Add(m_shared.attached ? "display: pixels go through shared memory"
                                                : "display: pixels go through the connection");
@@ -72,13 +82,12 @@ bool X11Transport::Attach()
         return false;
     }
     s.info.readOnly = True;
-    // Errors of earlier requests go to the connection's own handler first.
-    XSync(m_x.display, False);
     g_attachFailed = false;
-    const auto previous = XSetErrorHandler(NoteAttachError);
+    g_attachRequest = NextRequest(m_x.display);
+    g_otherErrors = XSetErrorHandler(NoteAttachError);
     const Bool asked = XShmAttach(m_x.display, &s.info);
     XSync(m_x.display, False);
-    XSetErrorHandler(previous);
+    XSetErrorHandler(g_otherErrors);
     // Marked for removal now, the segment goes when both sides let go of it, however the
     // program ends.
     shmctl(s.info.shmid, IPC_RMID, nullptr);
@@ -109,14 +118,17 @@ WireCost X11Transport::Cost() const { return m_shared.attached ? kSharedCost : k
 
 bool X11Transport::Handle(const XEvent& event) const { return m_completionEvent >= 0 && event.type == m_completionEvent; }
 
-void X11Transport::Put(HWND hwnd, Window window, GC gc, const CRect& area, ShownPixels& shown, Send send)
+std::vector<X11Transport::Sent> X11Transport::Put(HWND hwnd, Window window, GC gc, const CRect& area, ShownPixels& shown,
+                                                  Send send)
 {
+    std::vector<Sent> sent;
     if (m_x.Lost() || area.IsRectEmpty())
-        return;
+        return sent;
     if (m_shared.attached && std::size_t(area.Width()) * 4 <= m_shared.size)
-        PutShared(hwnd, window, gc, area, shown, send);
+        PutShared(hwnd, window, gc, area, shown, send, sent);
     else
-        PutThroughConnection(hwnd, window, gc, area, shown, send);
+        PutThroughConnection(hwnd, window, gc, area, shown, send, sent);
+    return sent;
 }
 
 void X11Transport::ToServerOrder(uint32_t* pixels, std::size_t count) const
@@ -148,7 +160,8 @@ uint32_t* X11Transport::Reserve(std::size_t bytes)
     return at;
 }
 
-void X11Transport::PutShared(HWND hwnd, Window window, GC gc, const CRect& area, ShownPixels& shown, Send send)
+void X11Transport::PutShared(HWND hwnd, Window window, GC gc, const CRect& area, ShownPixels& shown, Send send,
+                             std::vector<Sent>& sent)
 {
     const std::size_t rowBytes = std::size_t(area.Width()) * 4;
     const int rowsAtOnce = int(std::min<std::size_t>(m_shared.size / rowBytes, std::size_t(area.Height())));
@@ -166,10 +179,11 @@ void X11Transport::PutShared(HWND hwnd, Window window, GC gc, const CRect& area,
                                         reinterpret_cast<char*>(pixels), &m_shared.info, unsigned(strip.Width()),
                                         unsigned(strip.Height()));
         if (!image) {
-            PutThroughConnection(hwnd, window, gc, changed, shown, Send::Regardless);
+            PutThroughConnection(hwnd, window, gc, changed, shown, Send::Regardless, sent);
             continue;
         }
         m_shared.lastPut = NextRequest(m_x.display);
+        sent.push_back({m_shared.lastPut, changed});
         XShmPutImage(m_x.display, window, gc, image, changed.left - strip.left, changed.top - strip.top, changed.left,
                      changed.top, unsigned(changed.Width()), unsigned(changed.Height()), True);
         XFree(image);
@@ -180,26 +194,33 @@ void X11Transport::PutShared(HWND hwnd, Window window, GC gc, const CRect& area,
     }
 }
 
-void X11Transport::PutThroughConnection(HWND hwnd, Window window, GC gc, const CRect& area, ShownPixels& shown, Send send)
+void X11Transport::PutThroughConnection(HWND hwnd, Window window, GC gc, const CRect& area, ShownPixels& shown, Send send,
+                                        std::vector<Sent>& sent)
 {
-    const std::size_t count = std::size_t(area.Width()) * std::size_t(area.Height());
-    if (m_buffer.size() < count)
-        m_buffer.resize(count);
-    const CRect changed = Compose(hwnd, area, m_buffer.data(), shown, send);
-    if (changed.IsRectEmpty())
-        return;
-    ToServerOrder(m_buffer.data(), count);
-    XImage* image = XCreateImage(m_x.display, m_x.visual, unsigned(m_x.depth), ZPixmap, 0,
-                                 reinterpret_cast<char*>(m_buffer.data()), unsigned(area.Width()),
-                                 unsigned(area.Height()), 32, area.Width() * 4);
-    if (!image)
-        return;
-    XPutImage(m_x.display, window, gc, image, changed.left - area.left, changed.top - area.top, changed.left,
-              changed.top, unsigned(changed.Width()), unsigned(changed.Height()));
-    image->data = nullptr;
-    XDestroyImage(image);
-    m_stats.bytesSent += std::size_t(changed.Width()) * std::size_t(changed.Height()) * 4;
-    ++m_stats.imagesSent;
+    const std::size_t rowBytes = std::size_t(area.Width()) * 4;
+    const int rowsAtOnce = int(std::clamp<std::size_t>(kMostStripBytes / rowBytes, 1, std::size_t(area.Height())));
+    for (int top = area.top; top < area.bottom; top += rowsAtOnce) {
+        const CRect strip(area.left, top, area.right, std::min<int>(area.bottom, top + rowsAtOnce));
+        const std::size_t count = std::size_t(strip.Width()) * std::size_t(strip.Height());
+        if (m_buffer.size() < count)
+            m_buffer.resize(count);
+        const CRect changed = Compose(hwnd, strip, m_buffer.data(), shown, send);
+        if (changed.IsRectEmpty())
+            continue;
+        ToServerOrder(m_buffer.data(), count);
+        XImage* image = XCreateImage(m_x.display, m_x.visual, unsigned(m_x.depth), ZPixmap, 0,
+                                     reinterpret_cast<char*>(m_buffer.data()), unsigned(strip.Width()),
+                                     unsigned(strip.Height()), 32, strip.Width() * 4);
+        if (!image)
+            continue;
+        sent.push_back({NextRequest(m_x.display), changed});
+        XPutImage(m_x.display, window, gc, image, changed.left - strip.left, changed.top - strip.top, changed.left,
+                  changed.top, unsigned(changed.Width()), unsigned(changed.Height()));
+        image->data = nullptr;
+        XDestroyImage(image);
+        m_stats.bytesSent += std::size_t(changed.Width()) * std::size_t(changed.Height()) * 4;
+        ++m_stats.imagesSent;
+    }
 }
 
 } // namespace platform

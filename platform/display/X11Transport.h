@@ -30,9 +30,15 @@ public:
     X11Transport(const X11Transport&) = delete;
     X11Transport& operator=(const X11Transport&) = delete;
 
+    // An image sent: the request that carried it (its first, when it took several) and its area.
+    struct Sent {
+        unsigned long request = 0;
+        CRect area;
+    };
     // Sends the picture of an area of a top-level window (window coordinates, inside `shown`)
-    // into the X window that shows it, drawn with `gc`, and notes it in `shown`.
-    void Put(HWND hwnd, Window window, GC gc, const CRect& area, ShownPixels& shown, Send send);
+    // into the X window that shows it, drawn with `gc`, and notes it in `shown`; what went, in
+    // the order it went.
+    std::vector<Sent> Put(HWND hwnd, Window window, GC gc, const CRect& area, ShownPixels& shown, Send send);
     // What a request and a pixel cost on the way in use, for joining areas into requests.
     WireCost Cost() const;
     bool Shared() const { return m_shared.attached; }
@@ -53,8 +59,10 @@ private:
     // Composes an area into rows of its width at `pixels`, and gives back the part of it that
     // is to be sent (empty when nothing differs), having noted it in `shown`.
     CRect Compose(HWND hwnd, const CRect& area, uint32_t* pixels, ShownPixels& shown, Send send) const;
-    void PutShared(HWND hwnd, Window window, GC gc, const CRect& area, ShownPixels& shown, Send send);
-    void PutThroughConnection(HWND hwnd, Window window, GC gc, const CRect& area, ShownPixels& shown, Send send);
+    void PutShared(HWND hwnd, Window window, GC gc, const CRect& area, ShownPixels& shown, Send send,
+                   std::vector<Sent>& sent);
+    void PutThroughConnection(HWND hwnd, Window window, GC gc, const CRect& area, ShownPixels& shown, Send send,
+                              std::vector<Sent>& sent);
     // Room for `bytes` in the segment, after the server has read what it was given.
     uint32_t* Reserve(std::size_t bytes);
     void ToServerOrder(uint32_t* pixels, std::size_t count) const;
@@ -63,6 +71,7 @@ private:
     X11DisplayStats& m_stats;
     Segment m_shared;
     int m_completionEvent = -1;
+    // The pixels of one strip on their way through the connection.
     std::vector<uint32_t> m_buffer;
 };
 

@@ -185,10 +185,15 @@ wait_for 20 reads_whole || fail "xclip could not read refhost's clipboard whole 
 echo "live check: MULTIPLE of 512 pairs refused, of 8 large texts capped at 4, garbage answered ($(grep -c . "$work/multiple.txt") answers), +$((grown / 1024)) MB resident"
 
 # ---- A forged request naming refhost's own windows ------------------------------------------------
-# Every window refhost made (the frame, the window that owns its selections, the input method's)
-# and the root are named as the requestor; refhost writes on none of them.
-"$peer" windows-of "$frame" >"$work/own-windows.txt"
-(($(grep -c . "$work/own-windows.txt") >= 3)) || fail "refhost has fewer windows than a frame, its selections' and its input method's: $(cat "$work/own-windows.txt")"
+# Every window refhost made (the frame, the window that owns its selections, the input method's,
+# which comes with the first key) and the root are named as the requestor; refhost writes on none
+# of them.
+xdotool mousemove "$col12_x" "$col12_y" key shift
+own_windows() {
+  "$peer" windows-of "$frame" >"$work/own-windows.txt"
+  (($(grep -c . "$work/own-windows.txt") >= 3))
+}
+wait_for 10 own_windows || fail "refhost has fewer windows than a frame, its selections' and its input method's: $(cat "$work/own-windows.txt")"
 "$peer" forge $(cat "$work/own-windows.txt") root >"$work/forge.txt" 2>&1 || fail "hostile_peer could not forge the requests: $(cat "$work/forge.txt")"
 ! grep -q "^written" "$work/forge.txt" || fail "refhost wrote on windows a forged request named: $(grep "^written" "$work/forge.txt" | paste -sd' ')"
 (($(grep -c "^untouched" "$work/forge.txt") == $(grep -c . "$work/own-windows.txt") + 1)) || fail "hostile_peer looked at the wrong windows: $(cat "$work/forge.txt")"

@@ -107,3 +107,19 @@ TEST(ShownPixels, ALostAreaIsSentWholeAndNoted)
     shown.Resize(CSize(3, 2));
     EXPECT_EQ(shown.pixels, std::vector<uint32_t>(6, 0));
 }
+
+// A window the server resized keeps its pixels at the top left (north-west gravity): so does the
+// copy, grown or shrunk either way, and what the window gained is not known to be shown.
+TEST(ShownPixels, AResizedWindowKeepsWhatItShowedAtItsTopLeft)
+{
+    const CSize from(8, 6);
+    for (const CSize to : {CSize(10, 9), CSize(5, 4), CSize(10, 3), CSize(4, 8)}) {
+        SCOPED_TRACE(testing::Message() << to.cx << " x " << to.cy);
+        ShownPixels shown = Numbered(from);
+        shown.Reshape(to);
+        ASSERT_EQ(shown.size, to);
+        for (int y = 0; y < to.cy; ++y)
+            for (int x = 0; x < to.cx; ++x)
+                ASSERT_EQ(shown.Row(y)[x], x < from.cx && y < from.cy ? uint32_t(100 * y + x) : 0u) << "at " << x << "," << y;
+    }
+}

@@ -65,3 +65,25 @@ TEST(WireDamage, StalePixelsGoWhereACopyTakesThem)
     platform::CarryThroughCopy(stale, CRect(0, 0, 100, 70), CSize(0, -30));
     EXPECT_EQ(Sorted(stale), Sorted({{10, 50, 20, 60}, {200, 0, 210, 10}, {10, 20, 20, 30}}));
 }
+
+TEST(WireDamage, AnImageSentAfterTheServerLostAnAreaMakesItsPartGood)
+{
+    struct Case {
+        const char* what;
+        std::vector<CRect> stale;
+        CRect sent;
+        std::vector<CRect> left;
+    } cases[] = {
+        {"the whole window sent after its first exposure", {{0, 0, 960, 808}}, {0, 0, 960, 808}, {}},
+        {"an image elsewhere", {{0, 0, 10, 10}}, {20, 20, 30, 30}, {{0, 0, 10, 10}}},
+        {"an image over the middle of the area", {{0, 0, 30, 30}}, {10, 10, 20, 20},
+         {{0, 0, 30, 10}, {0, 20, 30, 30}, {0, 10, 10, 20}, {20, 10, 30, 20}}},
+        {"an image over the top of the area", {{0, 0, 30, 30}, {50, 0, 60, 5}}, {0, 0, 60, 12},
+         {{0, 12, 30, 30}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<CRect> stale = c.stale;
+        platform::RemoveCovered(stale, c.sent);
+        EXPECT_EQ(Sorted(stale), Sorted(c.left)) << c.what;
+    }
+}
