@@ -210,6 +210,7 @@ BOOL X11Display::WaitForInput(int milliseconds)
             return TRUE;
         Update();
         // The program is up and waits: what it left for later asks the server now.
+        m_state->images->PrepareTransport();
         m_state->selections->Watch();
         if (TakeInput())
             return TRUE;

@@ -52,7 +52,6 @@ void X11Images::Refresh(HWND hwnd, Window window, CSize size, Picture picture)
     if (picture == Picture::Whole) {
         shown.pixels.Resize(size);
         lost.emplace_back(CPoint(0, 0), size);
-        shown.lost.clear();
     } else {
         // A window the server resized kept its pixels at the top left, and exposes the rest.
         if (shown.pixels.size != size)

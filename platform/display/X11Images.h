@@ -40,6 +40,8 @@ public:
     bool Handle(const XEvent& event);
 
     bool SharedMemory() const { return m_transport.Shared(); }
+    // Lets the transport set shared memory up, once the program is up.
+    void PrepareTransport() { m_transport.Prepare(); }
 
 private:
     struct Shown {

@@ -57,9 +57,17 @@ bool ServerOnThisMachine(::Display* display)
 
 } // namespace
 
-X11Transport::X11Transport(X11Connection& connection, X11DisplayStats& stats) : m_x(connection), m_stats(stats)
+X11Transport::X11Transport(X11Connection& connection, X11DisplayStats& stats) : m_x(connection), m_stats(stats) {}
+
+// Setting shared memory up waits for the server several times (Xlib's look at the extension, the
+// attach): the first pictures go through the connection, and shared memory is set up once the
+// program is up and waits.
+void X11Transport::Prepare()
 {
-    // Whether the server has the extension was asked at connect; Xlib's own look at it waits.
+    if (m_prepared || m_x.Lost())
+        return;
+    m_prepared = true;
+    // Whether the server has the extension was asked at connect.
     if (ServerOnThisMachine(m_x.display) && m_x.HasExtension("MIT-SHM") && XShmQueryExtension(m_x.display) && Attach())
         m_completionEvent = XShmGetEventBase(m_x.display) + ShmCompletion;
     EventLog::Instance().Add(m_shared.attached ? "display: pixels go through shared memory"

@@ -1,6 +1,7 @@
 // Pixels into an X window, the cheapest way the server allows: through shared memory (MIT-SHM)
 // when the server runs on this machine and offers it, else through the connection (XPutImage).
-// The person sees no difference: the same pixels arrive either way.
+// The person sees no difference: the same pixels arrive either way. Shared memory is set up once
+// the program is up (Prepare), so that a start waits for no answer it does not need yet.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,9 @@ public:
 
     X11Transport(X11Connection& connection, X11DisplayStats& stats);
     ~X11Transport();
+    // Sets shared memory up where the server can take it; until then pixels go through the
+    // connection.
+    void Prepare();
     X11Transport(const X11Transport&) = delete;
     X11Transport& operator=(const X11Transport&) = delete;
 
@@ -70,6 +74,7 @@ private:
     X11Connection& m_x;
     X11DisplayStats& m_stats;
     Segment m_shared;
+    bool m_prepared = false;
     int m_completionEvent = -1;
     // The pixels of one strip on their way through the connection.
     std::vector<uint32_t> m_buffer;
