@@ -185,6 +185,7 @@ std::vector<std::pair<std::string, long>> ResidentByMapping(pid_t pid)
             std::istringstream fields(line);
             std::string range, perms, offset, device, inode;
             fields >> range >> perms >> offset >> device >> inode;
+            name.clear();
             std::getline(fields >> std::ws, name);
             name = name.empty() ? "[anonymous]" : fs::path(name).filename().string();
             if (name.rfind("SYSV", 0) == 0)
