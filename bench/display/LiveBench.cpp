@@ -12,8 +12,8 @@
 //   the turns after it.
 // The projection window is this program itself, started again with --serve: refhost holds its
 // stored turn count within the settings page's 50. Not a test: it prints its figures and gates
-// nothing. Run it by hand or from the live check:
-//   build/bin/bench_live [--turns N] [--short-turns N] [--events N] [--idle SECONDS] [--shm on|off|both]
+// nothing. Run it by hand or from the live check (--delay holds the relay's each direction back):
+//   build/bin/bench_live [--turns N] [--short-turns N] [--events N] [--idle SECONDS] [--shm on|off|both] [--delay MS]
 // With --start it measures programs' starts instead (StartBench.h):
 //   build/bin/bench_live --start RUNS [--delay MS[,MS...]] [--shm on|off|both] [--memory on|off]
 #include "LiveSession.h"
@@ -266,19 +266,22 @@ struct NotchBytes {
     double pixels = 0;    // pixel bytes the window reported, median
     double copies = 0;
     double band = 0;      // the uncovered band's pixel bytes
+    double roundTrips = 0; // the round trips the window waited for, median
 };
 
 NotchBytes WheelBytes(LiveSession& session, Probe& probe, const Projection& shown, int count)
 {
     probe.MoveTo(shown.table.x + shown.table.width / 2, shown.table.y + shown.table.height / 2);
-    std::vector<double> wire, pixels, copies;
+    std::vector<double> wire, pixels, copies, waits;
     for (int i = 0; i < count; ++i) {
         session.Run({"display-stats reset"});
         WaitForQuietWire(session.Wire());
         const uint64_t before = session.Wire().ToServer();
+        const uint64_t waitedBefore = session.Wire().RoundTrips();
         probe.Click(5);
         WaitForQuietWire(session.Wire(), 300ms);
         wire.push_back(double(session.Wire().ToServer() - before));
+        waits.push_back(double(session.Wire().RoundTrips() - waitedBefore));
         const PixelStats stats = DisplayStats(session.Run({"display-stats"}));
         pixels.push_back(double(stats.bytes));
         copies.push_back(double(stats.copies));
@@ -289,6 +292,7 @@ NotchBytes WheelBytes(LiveSession& session, Probe& probe, const Projection& show
     };
     NotchBytes n;
     n.wire = median(wire);
+    n.roundTrips = median(waits);
     n.pixels = median(pixels);
     n.copies = median(copies);
     n.band = 3.0 * shown.rowHeight * shown.table.width * 4;
@@ -322,9 +326,9 @@ bool RunLong(const Options& options, bool shared)
         std::fprintf(stderr, "bench_live: no XTest on the server, or no table in the projection window\n");
         return false;
     }
-    std::printf("%s: %d turns, table area %d x %d at (%d,%d), rows %d px\n",
-                shared ? "MIT-SHM on" : "MIT-SHM off (pixels through the connection)", o.turns, shown->table.width,
-                shown->table.height, shown->table.x, shown->table.y, shown->rowHeight);
+    std::printf("%s, %d ms each way: %d turns, table area %d x %d at (%d,%d), rows %d px\n",
+                shared ? "MIT-SHM on" : "MIT-SHM off (pixels through the connection)", o.delayMilliseconds, o.turns,
+                shown->table.width, shown->table.height, shown->table.x, shown->table.y, shown->rowHeight);
     std::fflush(stdout);
     const Spread turns = SpreadOf(TurnClicks(*session, probe, *shown, options.events));
     const Spread digits = SpreadOf(TypedDigits(*session, probe, *shown, options.events));
@@ -337,9 +341,10 @@ bool RunLong(const Options& options, bool shared)
     const double idle = ProcessorSeconds(session->HostProcess()) - start;
     const uint64_t idleWire = session->Wire().ToServer() - wireBefore;
 
-    std::printf("  wheel notch (3 rows): %.0f bytes to the server (median of 20), %.0f of pixels, %.0f copies;\n"
+    std::printf("  wheel notch (3 rows): %.0f bytes to the server (median of 20), %.0f of pixels, %.0f copies, %.0f round "
+                "trips waited for;\n"
                 "    the uncovered band is %.0f bytes of pixels: %.2f x the band (at most 1.5 x wanted with MIT-SHM off)\n",
-                bytes.wire, bytes.pixels, bytes.copies, bytes.band, bytes.wire / bytes.band);
+                bytes.wire, bytes.pixels, bytes.copies, bytes.roundTrips, bytes.band, bytes.wire / bytes.band);
     PrintSpread("wheel notch, event to pixels:", notches);
     PrintSpread("click on a turn, event to pixels:", turns);
     PrintSpread("digit typed in the editor:", digits);
@@ -421,7 +426,7 @@ int main(int argc, char** argv)
         else if (name == "--start")
             starting = true, start.runs = std::max(1, std::stoi(value));
         else if (name == "--delay")
-            start.delays = Numbers(value);
+            start.delays = Numbers(value), options.session.delayMilliseconds = start.delays.front();
         else if (name == "--memory")
             start.memory = value != "off";
         else if (name == "--peers")
@@ -436,7 +441,7 @@ int main(int argc, char** argv)
             start.games = value;
         else {
             std::fprintf(stderr, "usage: bench_live [--turns N] [--short-turns N] [--events N] [--idle SECONDS] "
-                                 "[--shm on|off|both]\n"
+                                 "[--shm on|off|both] [--delay MS]\n"
                                  "       bench_live --start RUNS [--delay MS[,MS...]] [--shm on|off|both] [--memory on|off] "
                                  "[--peers on|off] [--before FOLDER] [--refhost PROGRAM] [--plugins FOLDER] [--games FILE]\n");
             return 2;

@@ -162,7 +162,8 @@ std::unique_ptr<LiveSession> LiveSession::Open(const SessionOptions& options, st
         return nullptr;
     const int relayed = session->m_server.FreeNumber();
     session->m_relay = std::make_unique<Relay>();
-    if (relayed < 0 || !session->m_relay->Start(VirtualServer::SocketOf(relayed), session->m_server.Socket(), error))
+    if (relayed < 0 || !session->m_relay->Start(VirtualServer::SocketOf(relayed), session->m_server.Socket(), error,
+                                                std::chrono::milliseconds(options.delayMilliseconds)))
         return nullptr;
 
     if (!session->m_host.Start({options.program, "--serve", ":" + std::to_string(relayed), "--turns",

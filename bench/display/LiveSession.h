@@ -18,6 +18,7 @@ struct SessionOptions {
     std::string program;     // this program, which serves the projection with --serve
     int turns = 9999;        // the projection's turn count
     bool sharedMemory = true;
+    int delayMilliseconds = 0;  // the relay holds each direction back by this much
 };
 
 // A child process, its input and output on pipes when asked.
