@@ -41,6 +41,9 @@ struct Command {
 class Session {
 public:
     explicit Session(Host& host);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
     void Add(const std::string& name, Command command);
     // Runs the lines of `in`; `source` names them in errors. Lines typed at a terminal
@@ -59,6 +62,9 @@ public:
     // Starts taking the prompt's lines and signals from the display's wait, so that a script run
     // before RunLive already has them while its dialogs wait for the person.
     void BeginLive(platform::DisplayBackend& display, int input, bool interactive);
+    // Stops ending the modal loops with the session: what runs after it (the plug-ins told
+    // that the host closes) may wait for the person again.
+    void EndLive();
     // The session is to end: quit was given, the main frame was closed, a signal came, the live
     // display went away or an error ended the input.
     bool Ending() const;
