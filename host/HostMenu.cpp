@@ -1,5 +1,5 @@
-// The main frame's menu bar: File, View, Plug-ins and Help, the accelerators shown in it, and
-// the commands of it that the host carries out itself (Exit, About, the plug-ins' items).
+// The main frame's menu bar: File, View, Plug-ins, Window and Help, the accelerators shown in
+// it, and the commands of it that the host carries out itself (Exit, About, the plug-ins' items).
 #include <algorithm>
 
 #include "Host.h"
@@ -56,6 +56,13 @@ void Host::CreateMenuBar()
         SetCommand(id, [this, item = items[i]] { PickPluginMenuItem(*this, item); });
     }
     ::AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(plugins), "&Plug-ins");
+    // The Window menu's commands are the frame's own; the frame lists the document windows,
+    // the plug-ins' among them, after them.
+    HMENU window = Popup({{ID_WINDOW_CASCADE, "&Cascade"},
+                          {ID_WINDOW_TILE_HORZ, "Tile &Horizontally"},
+                          {ID_WINDOW_TILE_VERT, "Tile &Vertically"},
+                          {ID_WINDOW_ARRANGE, "&Arrange Icons"}});
+    ::AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(window), "&Window");
     ::AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(Popup({{kCommandAbout, "&About refhost"}})), "&Help");
 
     SetCommand(kCommandExit, [this] { RequestQuit(); });
@@ -69,6 +76,7 @@ void Host::CreateMenuBar()
     CRect before;
     m_mainFrame->GetClientRect(&before);
     ::SetMenu(m_mainFrame->GetSafeHwnd(), bar);
+    ::SendMessage(m_mainFrame->m_hWndMDIClient, WM_MDISETMENU, 0, reinterpret_cast<LPARAM>(window));
     if (!m_mainFrame->IsZoomed()) {
         CRect frame, after;
         m_mainFrame->GetWindowRect(&frame);
