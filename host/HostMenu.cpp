@@ -6,6 +6,7 @@
 #include "HostCommands.h"
 #include "PluginMenu.h"
 #include "ProgramOptions.h"
+#include "RecentFiles.h"
 
 #include "platform/framework/MDIFrameWnd.h"
 #include "platform/win/Menu.h"
@@ -84,6 +85,7 @@ void Host::CreateMenuBar()
         m_mainFrame->SetWindowPos(nullptr, 0, 0, frame.Width(), frame.Height() + before.Height() - after.Height(),
                                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
+    AddRecentFiles(*this);
     ACCEL accelerators[] = {{FVIRTKEY | FCONTROL, WORD('O'), WORD(kCommandOpenGameData)}};
     m_mainFrame->m_hAccelTable = ::CreateAcceleratorTable(accelerators, int(std::size(accelerators)));
     Idle();

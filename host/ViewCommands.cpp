@@ -74,18 +74,21 @@ private:
     World& m_world;
 };
 
-// File > Open game data: the Open dialog in the folder refhost was started in; the file loads as
-// load-games loads it, a problem is shown in a message box, and a file of several games asks
-// which one to show.
+// File > Open game data: the Open dialog in the folder refhost was started in.
 void openGameData(Host& host, const Session& session)
 {
-    CMDIFrameWnd* frame = host.MainFrame();
-    CFileDialog open(TRUE, "txt", nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, kGameDataFilter, frame);
+    CFileDialog open(TRUE, "txt", nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, kGameDataFilter, host.MainFrame());
     const std::string folder = session.Resolve(".");
     open.m_ofn.lpstrInitialDir = folder.c_str();
-    if (open.DoModal() != IDOK)
-        return;
-    const std::string path = open.GetPathName().str();
+    if (open.DoModal() == IDOK)
+        OpenGameDataFile(host, open.GetPathName().str());
+}
+
+} // namespace
+
+void OpenGameDataFile(Host& host, const std::string& path)
+{
+    CMDIFrameWnd* frame = host.MainFrame();
     if (auto problem = LoadGames(host, path, path)) {
         platform::ShowMessageBox(frame->GetSafeHwnd(), platform::Utf8ToCp1251(*problem).c_str(), "refhost", MB_OK | MB_ICONERROR);
         return;
@@ -97,8 +100,6 @@ void openGameData(Host& host, const Session& session)
     if (picker.DoModal() == IDOK && world.Current() && picker.picked != world.Current()->name)
         ActivateGame(host, picker.picked, "");
 }
-
-} // namespace
 
 void AddViewCommands(Session& session)
 {

@@ -238,6 +238,6 @@ shot dialog
 echo "live check: the Sign treaty dialog opened centred over the frame in the corner ($(geometry "$dialog"))"
 xdotool windowactivate --sync "$dialog" 2>/dev/null || true
 xdotool key Escape
-wait_for 10 grep -q "^\(refhost> \)*host: dialog 'Sign treaty': ended with IDCANCEL" "$work/out" ||
-  fail "Escape did not close the dialog"
+printed() { run "echo"; grep -qF -- "$1" "$work/out"; }
+wait_for 10 printed "host: dialog 'Sign treaty': ended with IDCANCEL" || fail "Escape did not close the dialog"
 live_quit
