@@ -39,5 +39,9 @@ std::optional<std::string> LoadGames(Host& host, const std::string& path, const 
 // drop): it loads as LoadGames loads it, a problem is shown in a message box, and a file of
 // several games asks which one to show.
 void OpenGameDataFile(Host& host, const std::string& path);
+// Items another program dropped on the main frame: one file of this computer opens as
+// OpenGameDataFile opens it; several items, or one that is no file of this computer (a URI), are
+// refused with a message box that says why.
+void OpenDroppedFiles(Host& host, const std::vector<std::string>& items);
 
 } // namespace refhost

@@ -101,6 +101,19 @@ void OpenGameDataFile(Host& host, const std::string& path)
         ActivateGame(host, picker.picked, "");
 }
 
+void OpenDroppedFiles(Host& host, const std::vector<std::string>& items)
+{
+    if (items.size() == 1 && !items.front().empty() && items.front().front() == '/') {
+        OpenGameDataFile(host, items.front());
+        return;
+    }
+    const std::string problem = items.size() != 1
+                                    ? std::to_string(items.size()) + " items were dropped; drop one game data file at a time."
+                                    : items.front() + " is not a file of this computer; only such a file opens as game data.";
+    platform::ShowMessageBox(host.MainFrame()->GetSafeHwnd(), platform::Utf8ToCp1251(problem).c_str(), "refhost",
+                             MB_OK | MB_ICONWARNING);
+}
+
 void AddViewCommands(Session& session)
 {
     Host& host = session.GetHost();

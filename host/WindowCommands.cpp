@@ -9,6 +9,7 @@
 #include "Words.h"
 #include "platform/automation/Automation.h"
 #include "platform/framework/MDIChildWnd.h"
+#include "platform/framework/StatusBar.h"
 #include "platform/framework/MDIFrameWnd.h"
 
 namespace refhost {
@@ -175,6 +176,14 @@ void AddWindowCommands(Session& session)
                                                  << (places ? placeOf(hwnd) : std::string()) << '\n';
                                   return std::nullopt;
                               }});
+    session.Add("status-bar", {"status-bar", "prints what the main frame's status bar shows",
+                               [&host](const CommandLine&) -> Result {
+                                   CMDIFrameWnd* frame = host.MainFrame();
+                                   HWND hwnd = frame ? ::GetDlgItem(frame->GetSafeHwnd(), AFX_IDW_STATUS_BAR) : nullptr;
+                                   auto* bar = dynamic_cast<CStatusBar*>(CWnd::FromHandlePermanent(hwnd));
+                                   host.Out() << "status bar: " << (bar ? Shown(bar->GetPaneText(0)) : std::string("none")) << '\n';
+                                   return std::nullopt;
+                               }});
     session.Add("resize-window", {"resize-window TITLE WIDTH HEIGHT", "gives the document window whose title holds TITLE a new size",
                                   [&host](const CommandLine& c) -> Result {
                                       if (c.words.size() != 3)
