@@ -71,7 +71,11 @@ Session::Session(Host& host) : m_host(host)
                  }});
 }
 
-Session::~Session() { EndLive(); }
+Session::~Session()
+{
+    if (m_endsLoops)
+        platform::SetProgramEnding(nullptr);
+}
 
 bool Session::Ending() const
 {
@@ -217,16 +221,11 @@ void Session::BeginLive(platform::DisplayBackend& display, int input, bool inter
             PostQuitMessage(0);
     });
     // Whatever ends the session (quit, an error, a signal, the frame closed, the display gone)
-    // ends the menus, dialogs, message boxes and drags that wait for the person, at once.
+    // ends the menus, dialogs, message boxes and drags that wait for the person, at once; and
+    // once it has ended, nothing waits for the person any more, the plug-ins' last words as the
+    // host closes included (they are printed as every message box is).
     platform::SetProgramEnding([this] { return Ending(); });
-}
-
-void Session::EndLive()
-{
-    if (!m_live)
-        return;
-    platform::SetProgramEnding(nullptr);
-    m_live = nullptr;
+    m_endsLoops = true;
 }
 
 int Session::RunLive(platform::DisplayBackend& display, int input, bool interactive)
@@ -245,7 +244,7 @@ int Session::RunLive(platform::DisplayBackend& display, int input, bool interact
     }
     display.Watch(input, {});
     display.Watch(Signals::Descriptor(), {});
-    EndLive();
+    m_live = nullptr;
     // A quit that gave up a wait for another program is spent.
     MSG spent;
     PeekMessage(&spent, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);

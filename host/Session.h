@@ -62,9 +62,6 @@ public:
     // Starts taking the prompt's lines and signals from the display's wait, so that a script run
     // before RunLive already has them while its dialogs wait for the person.
     void BeginLive(platform::DisplayBackend& display, int input, bool interactive);
-    // Stops ending the modal loops with the session: what runs after it (the plug-ins told
-    // that the host closes) may wait for the person again.
-    void EndLive();
     // The session is to end: quit was given, the main frame was closed, a signal came, the live
     // display went away or an error ended the input.
     bool Ending() const;
@@ -100,6 +97,7 @@ private:
     bool m_interactive = true;
     bool m_failed = false;    // an error ended the live input
     platform::DisplayBackend* m_live = nullptr;
+    bool m_endsLoops = false; // the modal loops ask Ending whether to end
 };
 
 // Each area of the host adds its commands here.
