@@ -194,12 +194,8 @@ void MdiClient::SetWindowMenu(HMENU menu)
     if (menu == m_windowMenu)
         return;
     // The old menu loses its list, the new one gains it.
-    const std::vector<HWND> kept = m_created;
-    m_created.clear();
-    UpdateWindowMenu();
-    m_created = kept;
+    RemoveWindowList();
     m_windowMenu = menu;
-    m_listSeparator = FALSE;
     UpdateWindowMenu();
 }
 
@@ -223,7 +219,7 @@ HWND MdiClient::ChildOfCommand(UINT command) const
                : nullptr;
 }
 
-void MdiClient::UpdateWindowMenu()
+void MdiClient::RemoveWindowList()
 {
     if (!m_windowMenu || !::IsMenu(m_windowMenu))
         return;
@@ -234,6 +230,14 @@ void MdiClient::UpdateWindowMenu()
     }
     if (m_listSeparator)
         ::DeleteMenu(m_windowMenu, UINT(::GetMenuItemCount(m_windowMenu) - 1), MF_BYPOSITION);
+    m_listSeparator = FALSE;
+}
+
+void MdiClient::UpdateWindowMenu()
+{
+    RemoveWindowList();
+    if (!m_windowMenu || !::IsMenu(m_windowMenu))
+        return;
     const std::vector<HWND> listed = ListedChildren();
     m_listSeparator = !listed.empty();
     if (m_listSeparator)

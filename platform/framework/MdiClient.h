@@ -70,6 +70,7 @@ private:
     // The children the Window menu lists, oldest first.
     std::vector<HWND> ListedChildren() const;
     void UpdateWindowMenu();
+    void RemoveWindowList();
     void Place(HWND child, const CRect& rect);
 
     void ActivateOnly(HWND child);
