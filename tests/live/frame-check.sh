@@ -5,7 +5,8 @@
 #   - with the four views and the projection open, Alt+W lists them in the Window menu, 2 activates
 #     the second, Ctrl+F6 and Ctrl+Shift+F6 go round them, Cascade, Tile Vertically and Tile
 #     Horizontally place them where the arrangements say, and Ctrl+F4 closes the active one;
-#   - with the frame in the screen's top-left corner, the Sign treaty dialog opens centred over it.
+#   - with the frame in the screen's top-left corner, the Sign treaty dialog opens centred over it,
+#     as a GTK3 dialog does over its owner.
 # LIVE_SCREENSHOTS names a folder for pictures of the screen: the Window menu open, the tiles, and
 # the dialog over the frame.
 source "$(dirname "$0")/lib.sh"
@@ -212,6 +213,44 @@ until documents && [[ $(wc -l <<<"$titles") == 4 ]] && ! grep -qxF "$closing" <<
 done
 echo "live check: Ctrl+F4 closed $closing"
 
+# A GTK3 dialog over its owner in the corner (centred on its parent) opens over the owner's
+# middle too; the window manager's decorations, which the GTK windows' own geometry leaves out,
+# put it a little lower.
+cat >"$work/gtk-dialog.py" <<'PEER'
+import gi
+gi.require_version("Gtk", "3.0")
+from gi.repository import Gtk, GLib
+owner = Gtk.Window(title="gtk-owner")
+owner.set_default_size(900, 760)
+owner.move(0, 0)
+owner.show_all()
+def open_dialog():
+    dialog = Gtk.Dialog(title="gtk-dialog", transient_for=owner)
+    dialog.set_default_size(270, 230)
+    dialog.set_position(Gtk.WindowPosition.CENTER_ON_PARENT)
+    dialog.show_all()
+    return False
+GLib.timeout_add(200, open_dialog)
+Gtk.main()
+PEER
+NO_AT_BRIDGE=1 /usr/bin/python3 "$work/gtk-dialog.py" 2>"$work/gtk.err" &
+gtk_pid=$!
+wait_for 10 bash -c "xdotool search --onlyvisible --name '^gtk-dialog\$' | grep -q ." || fail "the GTK3 dialog did not show: $(cat "$work/gtk.err")"
+# offset OWNER DIALOG: how far the dialog's middle lies from the owner's, "X Y".
+offset() {
+  local ox oy ow oh dx dy dw dh
+  read -r ox oy ow oh < <(geometry "$1")
+  read -r dx dy dw dh < <(geometry "$2")
+  echo $((dx + dw / 2 - ox - ow / 2)) $((dy + dh / 2 - oy - oh / 2))
+}
+gtk_centred() {
+  read -r gx gy < <(offset "$(window_named gtk-owner)" "$(window_named gtk-dialog)")
+  ((${gx#-} <= 10 && ${gy#-} <= 30))
+}
+wait_for 5 gtk_centred || fail "the GTK3 dialog is $gx,$gy off its owner's middle"
+kill "$gtk_pid" 2>/dev/null || true
+echo "live check: GTK3: a dialog over its owner in the corner opened $gx,$gy off the owner's middle"
+
 # The frame in the screen's top-left corner; the Sign treaty dialog opens centred over it.
 xdotool windowmove --sync "$frame" 0 0 2>/dev/null || xdotool windowmove "$frame" 0 0
 wait_for 5 bash -c "xdotool getwindowgeometry $frame | grep -q 'Position: 0,0'" || fail "the frame did not move to the corner"
@@ -235,7 +274,7 @@ centred() {
 }
 wait_for 5 centred || fail "the dialog at $(geometry "$dialog") is not centred over the frame at $fx $fy $fw $fh"
 shot dialog
-echo "live check: the Sign treaty dialog opened centred over the frame in the corner ($(geometry "$dialog"))"
+echo "live check: the Sign treaty dialog opened over the frame in the corner, $(offset "$frame" "$dialog" | tr ' ' ,) off its middle"
 xdotool windowactivate --sync "$dialog" 2>/dev/null || true
 xdotool key Escape
 printed() { run "echo"; grep -qF -- "$1" "$work/out"; }
