@@ -37,22 +37,32 @@ until_looks() {
 # printed TEXT: refhost has printed TEXT (what it prints as it happens is flushed by a command).
 printed() { run "echo"; grep -qF -- "$1" "$work/out"; }
 # drag TEXT X Y: dnd_peer drags TEXT as a uri-list to a point and drops it; what it printed is in
-# $dragged. Its moves are answered by refhost's loop, which runs while the prompt waits.
+# $dragged. Its moves are answered by refhost's loop, which runs while the prompt waits. A window
+# that has just gone (a message box) may leave the window manager's frame of it there for a
+# moment, where the peer finds nobody to drag to: it drags again then.
 drag() {
-  "$peer" source "$1" "$2,$3" uri-list >"$work/drag.txt" 2>&1 || fail "dnd_peer's drag failed: $(cat "$work/drag.txt")"
-  dragged=$(cat "$work/drag.txt")
+  local deadline=$((SECONDS + 10)) status
+  while :; do
+    status=0
+    "$peer" source "$1" "$2,$3" uri-list >"$work/drag.txt" 2>&1 || status=$?
+    dragged=$(cat "$work/drag.txt")
+    [[ $dragged == "status $2,$3 nobody"* || $dragged == *BadWindow* ]] && ((SECONDS < deadline)) || break
+    sleep 0.1
+  done
+  ((status == 0)) || fail "dnd_peer's drag failed: $dragged"
 }
 # message_box TEXT [SHOT]: a message box that says TEXT came up (in a picture named SHOT); Enter
 # answers it.
 message_box() {
   local frame box
   frame=$(window_named refhost)
-  wait_for 10 bash -c "xdotool search --onlyvisible --name '^refhost\$' | grep -vxq $frame" || fail "no message box for: $1"
+  wait_for 10 bash -c "xdotool search --onlyvisible --name '^refhost\$' | grep -vxq $frame" || fail "no message box for: $1 (the drag: $dragged)"
   box=$(xdotool search --onlyvisible --name '^refhost$' | grep -vx "$frame" | head -1)
   xdotool windowactivate --sync "$box" 2>/dev/null || true
   [[ -z ${2:-} ]] || shot "$2"
   xdotool key Return
   wait_for 10 printed "host: message box 'refhost': $1" || fail "the message box did not say: $1"
+  wait_for 10 bash -c "! xdotool search --name '^refhost\$' | grep -qx $box" || fail "the message box did not go"
 }
 
 mkdir -p "$work/data/My Games"
