@@ -10,10 +10,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cinttypes>
+#include <charconv>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <utility>
 
 #include "../win/EventLog.h"
@@ -55,6 +58,55 @@ std::string PathOf(const Node& node)
     return buffer;
 }
 
+namespace {
+
+// A number of a path at `at` in the given base, moving `at` past it: digits alone, no sign, no
+// blanks, no value past what the type holds.
+template <class Number>
+std::optional<Number> PathNumber(const char*& at, const char* end, int base)
+{
+    Number value{};
+    const auto [stop, error] = std::from_chars(at, end, value, base);
+    if (error != std::errc() || *at == '-')
+        return std::nullopt;
+    at = stop;
+    return value;
+}
+
+std::optional<Node> PartOfPath(HWND hwnd, const char* at, const char* end)
+{
+    const auto expect = [&](char c) { return at < end && *at == c ? (++at, true) : false; };
+    if (at == end)
+        return Node::Of(hwnd);
+    if (!expect('/') || at == end)
+        return std::nullopt;
+    switch (*at++) {
+    case 't': return Node::TextOf(hwnd);
+    case 'b': return Node::MenuBarOf(hwnd, GetMenu(hwnd));
+    case 'i':
+        if (const auto item = PathNumber<uintmax_t>(at, end, 16))
+            return Node::ItemOf(hwnd, int64_t(*item));
+        return std::nullopt;
+    case 'c': {
+        const auto row = PathNumber<int>(at, end, 10);
+        const bool joined = row && expect('_');
+        const auto col = joined ? PathNumber<int>(at, end, 10) : std::nullopt;
+        return col ? std::optional(Node::CellOf(hwnd, *row, *col)) : std::nullopt;
+    }
+    case 'm': {
+        const auto menu = PathNumber<uintmax_t>(at, end, 16);
+        const bool joined = menu && expect('_');
+        const auto position = joined ? PathNumber<int>(at, end, 10) : std::nullopt;
+        return position ? std::optional(Node::MenuItemOf(hwnd, reinterpret_cast<HMENU>(uintptr_t(*menu)), *position)) : std::nullopt;
+    }
+    default: return std::nullopt;
+    }
+}
+
+} // namespace
+
+// Each node has one path: a path spelt otherwise (a number with a leading zero, say) names no
+// node, so that clients never hold two references to one object.
 std::optional<Node> NodeOfPath(const std::string& path)
 {
     if (path == kRootPath)
@@ -63,32 +115,17 @@ std::optional<Node> NodeOfPath(const std::string& path)
     if (path.compare(0, prefix.size(), prefix) != 0)
         return std::nullopt;
     const char* at = path.c_str() + prefix.size();
-    char* end = nullptr;
-    const uintmax_t handle = std::strtoumax(at, &end, 16);
-    if (end == at)
+    const char* const end = path.c_str() + path.size();
+    const std::optional<uintmax_t> handle = PathNumber<uintmax_t>(at, end, 16);
+    if (!handle)
         return std::nullopt;
-    const HWND hwnd = reinterpret_cast<HWND>(uintptr_t(handle));
+    const HWND hwnd = reinterpret_cast<HWND>(uintptr_t(*handle));
     if (!IsWindow(hwnd))
         return std::nullopt;
-    Node node = Node::Of(hwnd);
-    if (*end == '\0')
-        return node;
-    if (std::strcmp(end, "/t") == 0)
-        node = Node::TextOf(hwnd);
-    else if (std::strcmp(end, "/b") == 0)
-        node = Node::MenuBarOf(hwnd, GetMenu(hwnd));
-    else if (std::strncmp(end, "/i", 2) == 0) {
-        char* stop = nullptr;
-        node = Node::ItemOf(hwnd, int64_t(std::strtoumax(end + 2, &stop, 16)));
-        if (*stop)
-            return std::nullopt;
-    } else if (int row = 0, col = 0, used = 0; std::sscanf(end, "/c%d_%d%n", &row, &col, &used) == 2 && end[used] == '\0')
-        node = Node::CellOf(hwnd, row, col);
-    else if (uintmax_t menu = 0; std::sscanf(end, "/m%jx_%d%n", &menu, &col, &used) == 2 && end[used] == '\0')
-        node = Node::MenuItemOf(hwnd, reinterpret_cast<HMENU>(uintptr_t(menu)), col);
-    else
+    const std::optional<Node> node = PartOfPath(hwnd, at, end);
+    if (!node || !Exists(*node) || PathOf(*node) != path)
         return std::nullopt;
-    return Exists(node) ? std::optional(node) : std::nullopt;
+    return node;
 }
 
 // The status on the session bus.
