@@ -44,7 +44,8 @@ TEST(AccessBusTest, ABusThatNeverAnswersHoldsNothingUp)
         GTEST_SKIP() << problem;
     ASSERT_TRUE(bus) << problem;
 
-    // Far more than the socket takes: it waits in the connection for the loop.
+    // Far more than the socket takes: as much as the connection holds waits in it for the loop,
+    // and the rest is not sent.
     std::vector<AccessEvent> events(20000, AccessEvent{AccessEvent::Type::NameChanged, Node::Application(), {}, {}, 0,
                                                         std::string(200, 'x')});
     auto sending = std::async(std::launch::async, [&] { bus->Send(events); });
