@@ -37,8 +37,11 @@ constexpr uint64_t kCallTimeoutUs = 5'000'000;
 // display's input, the prompt and painting have theirs between: a turn answers kTurnCalls calls
 // at most and lasts kTurnTime at most. While the bus is busy (the last turn left calls waiting),
 // a client is answered kClientShare calls in a turn; the calls it sends past its share are
-// dropped unanswered, as the bus itself drops calls past its limits, and the calls of others
+// refused at once, as the bus itself refuses calls past its limits, and the calls of others
 // behind them are reached at once. A flood of one client thus costs the others a turn at most.
+// A call is refused with an answer rather than left unanswered, as the bus keeps a record of each
+// call that waits for its answer and looks through them all for every message it passes on: a
+// flood left unanswered would slow the bus itself for every client.
 // Nor is more answered while kMostQueuedWrites messages wait for the bus to read them: the bus
 // is served no faster than it reads, and what waits to be written stays bounded.
 constexpr int kTurnCalls = 64;
@@ -308,12 +311,13 @@ struct AccessBus::Handlers : HandlerBase {
     }
 
     // Every message passes here before it is answered: a call that its client sent past its
-    // share of a busy turn is dropped.
+    // share of a busy turn is refused.
     static int Filter(sd_bus_message* m, void* self, sd_bus_error*)
     {
-        if (!sd_bus_message_is_method_call(m, nullptr, nullptr))
+        if (!sd_bus_message_is_method_call(m, nullptr, nullptr) || Bus(self).Admit(m))
             return 0;
-        return Bus(self).Admit(m) ? 0 : 1;
+        sd_bus_reply_method_errorf(m, SD_BUS_ERROR_LIMITS_EXCEEDED, "Too many calls at once: ask again");
+        return 1;
     }
 
     // The cache of objects that clients may fill at once: empty, so they ask for what they need.
@@ -413,6 +417,10 @@ void AccessBus::Process()
     // towards the turn's length alone.
     m_behind = ServeTurn(m_bus, std::numeric_limits<int>::max(),
                          [this] { return m_answered >= kTurnCalls || QueuedWrites(m_bus) >= kMostQueuedWrites; });
+    if (!m_behind && m_refused > 0) {
+        EventLog::Instance().Add("accessibility: " + std::to_string(std::exchange(m_refused, 0)) +
+                                 " calls refused, sent past their clients' share while the bus was busy");
+    }
     Embed();
 }
 
@@ -421,7 +429,7 @@ bool AccessBus::Admit(sd_bus_message* call)
     const char* sender = sd_bus_message_get_sender(call);
     int& share = m_shares[sender ? sender : ""];
     if (m_behind && share >= kClientShare) {
-        ++m_dropped;
+        ++m_refused;
         return false;
     }
     ++share;

@@ -74,8 +74,6 @@ public:
     // The id the registry gave the application; 0 until it has.
     int ApplicationId() const { return m_applicationId; }
     int& ApplicationIdRef() { return m_applicationId; }
-    // Calls dropped unanswered so far because their clients sent past their share of a busy bus.
-    uint64_t DroppedCalls() const { return m_dropped; }
     // The program's name on the bus, empty until the bus has told it; the desktop's reference,
     // which is the application's parent, empty until the registry has embedded it.
     const std::string& UniqueName() const { return m_uniqueName; }
@@ -97,11 +95,11 @@ private:
     std::string m_desktopPath;
     int m_applicationId = 0;
     // The turn being served: calls answered, in all and per client (by unique name); whether
-    // the last turn left calls waiting.
+    // the last turn left calls waiting, and the calls refused since the bus fell behind.
     int m_answered = 0;
     std::unordered_map<std::string, int> m_shares;
     bool m_behind = false;
-    uint64_t m_dropped = 0;
+    uint64_t m_refused = 0;
     friend struct Handlers;
 };
 
