@@ -4,7 +4,9 @@
 # check has it:
 #   - the table of cases: edits of the Sign treaty dialog's field 'till the turn' with numbers
 #     out of range change nothing and answer false, and in range edit as asked, the field's
-#     limit held; reads are cut to the text, offsets outside it read nothing; an unknown
+#     limit held; reads are cut to the text, offsets outside it read nothing; beside a GTK3
+#     entry (access-gtk-peer.py), the reads within the text and the edits in range are answered
+#     alike, and the edits out of range that GTK3 makes something of are shown; an unknown
 #     coordinate type is refused; the projection's table answers null references, -1 and false
 #     for numbers past its size; a path spelt otherwise than refhost spells it, and a window
 #     closed a moment before, name nothing;
@@ -20,7 +22,7 @@
 #     sanitizers fails the check at any report of theirs.
 # LIVE_SCREENSHOT names a file for a picture of the X server's screen at the end.
 if [[ -z ${ACCESS_HOSTILE_BUS:-} ]]; then
-  bash "$(dirname "$0")/../../scripts/deps.sh" dbus at-spi2-core python3-gi >/dev/null
+  bash "$(dirname "$0")/../../scripts/deps.sh" dbus at-spi2-core python3-gi gir1.2-gtk-3.0 libatk-adaptor >/dev/null
   runtime=$(mktemp -d)
   status=0
   # The desktop's settings are the check's own: the accessibility service writes its status there.
@@ -84,6 +86,14 @@ wait_for 20 hostile path dialog "Sign treaty" || fail "no Sign treaty dialog on 
 dialog_path=$(hostile path dialog "Sign treaty")
 hostile dialog >"$work/dialog.txt" 2>&1 || fail "the dialog's cases: $(grep -v '^case [0-9]* ok' "$work/dialog.txt")"
 tail -1 "$work/dialog.txt" | sed 's/^/live check: /'
+/usr/bin/python3 "$live_root/tests/live/access-gtk-peer.py" >"$work/gtk-peer.txt" 2>&1 &
+gtk_peer=$!
+wait_for 20 grep -q "^ready" "$work/gtk-peer.txt" || fail "the GTK3 peer did not start: $(cat "$work/gtk-peer.txt")"
+wait_for 20 hostile peer || fail "the GTK3 peer's entry is not on the accessibility bus"
+hostile compare >"$work/compare.txt" 2>&1 || fail "refhost's field and a GTK3 entry: $(cat "$work/compare.txt")"
+sed 's/^/live check: /' "$work/compare.txt"
+kill "$gtk_peer"
+wait "$gtk_peer" 2>/dev/null || true
 
 # ---- The sweep, while the dialog is up, so that its controls are swept too --------------------------
 hostile sweep >"$work/sweep.txt" 2>&1 || fail "the sweep: $(cat "$work/sweep.txt")"

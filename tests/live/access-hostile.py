@@ -9,6 +9,9 @@
 #                           field's text after), coordinates, actions and selections
 #   table                   the table of cases on the projection's table, paths spelt otherwise
 #                           than refhost spells them, and a window closed a moment before
+#   compare                 the dialog's field beside a GTK3 entry (access-gtk-peer.py): the reads
+#                           within the text answered alike; the edits out of range, which GTK3
+#                           answers otherwise, shown beside refhost's answers
 #   sweep                   every method and property of every interface of one object of each
 #                           role, with extreme arguments; nothing may go unanswered
 #   flood COUNT SECONDS     COUNT calls sent without waiting, spread over SECONDS at least, then
@@ -189,6 +192,15 @@ def set_field(bus, field, text):
         sys.exit("the field never showed %s" % shown(text))
 
 
+def settled_text(bus, field):
+    """A field's text once the edits asked for before have been made: a mark is put before it,
+    and looked for."""
+    if bus.call(field, EDIT, "InsertText", "isi", (0, "#", 1)) != (True,):
+        return bus.text(field)
+    marked = wait_until(lambda: (lambda t: t if t.startswith("#") else None)(bus.text(field)))
+    return marked[1:] if marked else bus.text(field)
+
+
 def field_after(bus, field, expected):
     """The field's text after a case: once it reads as expected (an edit is made in the loop's
     turn, after it was answered), an edit queued after the case's own is made too, so that
@@ -289,6 +301,59 @@ def dialog_cases(bus):
     ]
     failures = run_cases(bus, cases, objects, field)
     print("dialog cases: %d of %d answered rightly" % (len(cases) - failures, len(cases)))
+    return failures
+
+
+def gtk_entry(bus):
+    """The GTK3 peer's entry."""
+    for app in bus.children(("org.a11y.atspi.Registry", ROOT)):
+        if bus.name(tuple(app)) == "gtk-peer":
+            for ref, role in bus.walk(tuple(app)):
+                if role in ("text", "entry"):
+                    return ref
+    sys.exit("no GTK3 peer with an entry on the desktop")
+
+
+def compare(bus):
+    """The Sign treaty dialog's field and a GTK3 entry with the same text, asked the same."""
+    field = bus.find("entry", "till the turn", bus.find("dialog", "Sign treaty"))
+    entry = gtk_entry(bus)
+    ten = "0123456789"
+    alike = [
+        (TEXT, "GetText", "ii", (0, -1)),
+        (TEXT, "GetText", "ii", (2, -1)),
+        (TEXT, "GetText", "ii", (6, 2)),
+        (TEXT, "GetText", "ii", (3, 99)),
+        (TEXT, "GetText", "ii", (4, 4)),
+        (TEXT, "GetCharacterAtOffset", "i", (0,)),
+        (TEXT, "GetCharacterAtOffset", "i", (9,)),
+        (TEXT, "GetStringAtOffset", "iu", (3, 0)),
+        (TEXT, "GetStringAtOffset", "iu", (9, 0)),
+        (TEXT, "GetTextAtOffset", "iu", (5, 0)),
+        (TEXT, "GetNSelections", "", ()),
+        (EDIT, "InsertText", "isi", (10, "x", 1)),
+        (EDIT, "DeleteText", "ii", (2, 6)),
+    ]
+    # GTK3 takes these and makes something of them; refhost refuses them, changing nothing.
+    otherwise = [
+        (EDIT, "InsertText", "isi", (-1, "x", 1)),
+        (EDIT, "DeleteText", "ii", (6, 2)),
+        (EDIT, "DeleteText", "ii", (8, 11)),
+    ]
+    failures = 0
+    for cases, same in ((alike, True), (otherwise, False)):
+        for interface, method, signature, args in cases:
+            answers = []
+            for ref in (field, entry):
+                set_field(bus, ref, ten)
+                answer = shown(bus.call(ref, interface, method, signature, args))
+                answers.append(answer + (", text %s" % shown(settled_text(bus, ref)) if interface == EDIT else ""))
+            told = "%s.%s%s: refhost %s; GTK3 %s" % (interface.rsplit(".", 1)[-1], method, shown(args), answers[0], answers[1])
+            if same:
+                print("compare %s: %s" % ("alike" if answers[0] == answers[1] else "DIFFER", told))
+                failures += answers[0] != answers[1]
+            else:
+                print("compare, refused by refhost alone: %s" % told)
     return failures
 
 
@@ -617,6 +682,10 @@ def main(args):
         return 0
     if command == "stale":
         return stale(bus, args[1])
+    if command == "peer":
+        return 0 if gtk_entry(bus) else 1
+    if command == "compare":
+        return compare(bus)
     if command == "sweep":
         return sweep(bus)
     if command == "flood":
