@@ -87,7 +87,8 @@ const std::vector<const char*>& X11Dnd::AtomNames()
 {
     static const std::vector<const char*> names = {"XdndAware", "XdndEnter", "XdndPosition", "XdndStatus",
                                                    "XdndLeave", "XdndDrop", "XdndFinished", "XdndSelection",
-                                                   "XdndTypeList", "XdndProxy", "XdndActionCopy", "XdndActionMove"};
+                                                   "XdndTypeList", "XdndProxy", "XdndActionCopy", "XdndActionMove",
+                                                   "text/uri-list"};
     return names;
 }
 
@@ -265,7 +266,7 @@ void X11Dnd::AnswerDrop(unsigned serial, Time time)
 Atom X11Dnd::UriListType()
 {
     if (!m_uriList)
-        m_uriList = XInternAtom(m_x.display, "text/uri-list", False);
+        m_uriList = m_x.Intern("text/uri-list");
     return m_uriList;
 }
 
