@@ -321,6 +321,7 @@ void AccessBus::Embed()
                                            &Handlers::Embedded, this, "(so)", unique, kRootPath);
     if (r < 0)
         EventLog::Instance().Add(std::string("accessibility: cannot reach the accessibility registry: ") + std::strerror(-r));
+    WatchKeyListeners();
 }
 
 // Nothing here blocks: what the daemon cannot take at once waits in the connection's queue until
@@ -379,9 +380,14 @@ SignalName SignalOf(const AccessEvent& event)
 
 } // namespace
 
+// Until the bus has told the program its name, no reference can be made: a client takes an
+// empty name for a bus name and fails on it. What happened before that is not lost to anyone:
+// clients read the whole tree once the application is embedded.
 void AccessBus::Send(const std::vector<AccessEvent>& events)
 {
     using Type = AccessEvent::Type;
+    if (m_uniqueName.empty())
+        return;
     for (const AccessEvent& event : events) {
         const SignalName signal = SignalOf(event);
         sd_bus_message* m = nullptr;

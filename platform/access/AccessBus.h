@@ -7,11 +7,13 @@
 // connection to the accessibility bus itself, made only while it is.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../win/Display.h"
+#include "../win/KeyNotice.h"
 #include "AccessEvents.h"
 
 struct sd_bus;
@@ -75,18 +77,33 @@ public:
     const std::string& DesktopName() const { return m_desktopName; }
     const std::string& DesktopPath() const { return m_desktopPath; }
 
+    // Tells the registry's listeners of a key (a screen reader), as toolkits do before they act
+    // on one; the ticket to hold the key for until they have said whether they took it, or 0
+    // when none listens or they are late (a listener that does not answer in time is not waited
+    // for again until it answers).
+    KeyTicket NoticeKey(const KeyNotice& key);
+
     struct Handlers;
+    struct KeyHandlers;
 
 private:
     AccessBus() = default;
     void Embed();
+    void WatchKeyListeners();
+    void AskKeyListeners();
 
     sd_bus* m_bus = nullptr;
     std::string m_uniqueName;
     std::string m_desktopName;
     std::string m_desktopPath;
     int m_applicationId = 0;
+    // Whether the registry has keystroke listeners; the keys' calls waiting for an answer, by
+    // their cookie; whether the last call's answer came late.
+    bool m_keyListeners = false;
+    std::map<uint64_t, KeyTicket> m_keyCalls;
+    bool m_keysLate = false;
     friend struct Handlers;
+    friend struct KeyHandlers;
 };
 
 } // namespace platform::access
