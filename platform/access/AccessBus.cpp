@@ -203,6 +203,8 @@ bool bus::Implements(const Node& node, const char* interface)
         return node.kind == Node::Kind::Cell;
     if (name == "org.a11y.atspi.Selection")
         return HasSelection(node);
+    if (name == "org.a11y.atspi.Value")
+        return ValueOf(node).has_value();
     return false;
 }
 
@@ -259,7 +261,7 @@ const Interface kInterfaces[] = {
     {"org.a11y.atspi.Component", kComponent},   {"org.a11y.atspi.Action", kAction},
     {"org.a11y.atspi.Text", kText},             {"org.a11y.atspi.EditableText", kEditableText},
     {"org.a11y.atspi.Table", kTable},           {"org.a11y.atspi.TableCell", kTableCell},
-    {"org.a11y.atspi.Selection", kSelection},
+    {"org.a11y.atspi.Selection", kSelection},     {"org.a11y.atspi.Value", kValue},
 };
 
 } // namespace

@@ -106,7 +106,7 @@ struct AccessibleHandlers : HandlerBase {
                                           "org.a11y.atspi.Component",  "org.a11y.atspi.Action",
                                           "org.a11y.atspi.Text",       "org.a11y.atspi.EditableText",
                                           "org.a11y.atspi.Table",      "org.a11y.atspi.TableCell",
-                                          "org.a11y.atspi.Selection"};
+                                          "org.a11y.atspi.Selection", "org.a11y.atspi.Value"};
         return Reply(m, [&](sd_bus_message* r) {
             int e = sd_bus_message_open_container(r, 'a', "s");
             for (const char* name : all)

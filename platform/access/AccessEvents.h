@@ -75,7 +75,7 @@ private:
     TableState m_table;
     HWND m_selectionWindow = nullptr;
     std::vector<Node> m_selection;
-    HWND m_checkWindow = nullptr;
+    Node m_checkNode;
     bool m_checked = false;
 };
 

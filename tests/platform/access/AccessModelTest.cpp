@@ -156,6 +156,7 @@ TEST_F(DialogFixture, ClickActionIsQueuedAndRunsInTheDialogsLoop)
     EXPECT_TRUE(stillOpen);
 }
 
+// The text is read once, from its child: a description that repeats it is read twice.
 TEST_F(DialogFixture, MessageBoxIsAnAlertWhoseTextIsItsFirstChild)
 {
     bool looked = false;
@@ -164,7 +165,7 @@ TEST_F(DialogFixture, MessageBoxIsAnAlertWhoseTextIsItsFirstChild)
         const Node box = Node::Of(hwnd);
         EXPECT_EQ(RoleOf(box), Role::Alert);
         EXPECT_EQ(NameOf(box), "Allyledger");
-        EXPECT_EQ(DescriptionOf(box), "The pact file cannot be written.");
+        EXPECT_EQ(DescriptionOf(box), "");
         const std::optional<Node> text = ChildAt(box, 0);
         ASSERT_TRUE(text);
         EXPECT_EQ(RoleOf(*text), Role::Label);
