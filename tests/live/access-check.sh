@@ -156,15 +156,15 @@ echo 'command 51467 "Sign treaty"' >&3
 wait_for 10 bash -c 'client window "Sign treaty" >/dev/null' || fail "no Sign treaty dialog on the bus"
 client window "Sign treaty" >"$work/dialog"
 grep -q "^window dialog 'Sign treaty' modal active$" "$work/dialog" || fail "the dialog: $(head -1 "$work/dialog")"
-for field in "combo box 'With' labelled-by 'With'" "entry 'From turn' labelled-by 'From turn'" \
-  "entry 'till the turn' labelled-by 'till the turn'" "push button 'Cancel'"; do
+for field in "combo box 'With' labelled-by 'With'" "spin button 'From turn' labelled-by 'From turn'" \
+  "spin button 'till the turn' labelled-by 'till the turn'" "push button 'Cancel'"; do
   grep -qxF "control $field" "$work/dialog" || fail "no $field in the dialog: $(cat "$work/dialog")"
 done
 echo "live check: the Sign treaty dialog is a modal dialog, its fields named by their labels"
 # The focus moves after the request has been answered: the keys wait until the bus tells it.
 listen_start "$work/focus-events" 10
 [[ $(client grab "Sign treaty" "till the turn") == "grab True" ]] || fail "the field took no focus"
-told "$work/focus-events" "object:state-changed:focused entry 'till the turn'" "the focus on the field"
+told "$work/focus-events" "object:state-changed:focused spin button 'till the turn'" "the focus on the field"
 listen_stop
 xdotool key End shift+Home
 xdotool type "31"

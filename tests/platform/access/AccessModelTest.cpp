@@ -23,8 +23,9 @@ TEST_F(DialogFixture, DialogControlsHaveTheirRolesAndAreNamedByTheirLabels)
     };
     const Case cases[] = {
         {kRace, Role::ComboBox, "With"},
-        {kFrom, Role::Entry, "From turn"},
-        {kTill, Role::Entry, "till the turn"},
+        // Fields with arrows are spin buttons; the arrows are not objects of their own.
+        {kFrom, Role::SpinButton, "From turn"},
+        {kTill, Role::SpinButton, "till the turn"},
         {kWarn, Role::CheckBox, "Warn me when report loaded"},
         {kStatus, Role::RadioButton, "Status"},
         {kShowAll, Role::ComboBox, "Show all pacts"},
