@@ -31,8 +31,14 @@ source "$(dirname "$0")/lib.sh"
 
 orca_pid=""
 orca_log=""
+# Orca ends on SIGTERM, after a while; one that does not is killed: a screen reader left running
+# keeps another from starting for the same user.
 orca_stop() {
-  [[ -n $orca_pid ]] && kill "$orca_pid" 2>/dev/null && wait "$orca_pid" 2>/dev/null
+  if [[ -n $orca_pid ]]; then
+    kill "$orca_pid" 2>/dev/null || true
+    wait_for 5 bash -c "! kill -0 $orca_pid" || kill -9 "$orca_pid" 2>/dev/null || true
+    wait "$orca_pid" 2>/dev/null || true
+  fi
   orca_pid=""
 }
 trap 'orca_stop; live_cleanup' EXIT
@@ -49,27 +55,32 @@ orca_start() {
 }
 orca_alive() { kill -0 "$orca_pid" 2>/dev/null; }
 
-# What Orca said after line N of its log, a sentence a line.
-spoken_since() { tail -n +"$(($1 + 1))" "$orca_log" | sed -n "s/^[0-9:.]* - SPEECH OUTPUT: '\(.*\)'.*/\1/p"; }
+# What Orca said after line N of its log, a sentence a line (the voice it names left out).
+spoken_since() {
+  tail -n +"$(($1 + 1))" "$orca_log" | sed -nE "s/^[0-9:.]* - SPEECH OUTPUT: '(.*)' ?(\{.*\})?\$/\1/p"
+}
+heard() { spoken_since "$since" | grep -qE -- "$1"; }
+export -f spoken_since heard
 log_lines() { wc -l <"$orca_log"; }
 # key KEYS...: presses keys (xdotool's names); what Orca says from then on is heard by `hear`.
 key() {
   since=$(log_lines)
+  export since orca_log
   key_time=$(date +%s.%N)
   xdotool key "$@"
 }
 # hear PATTERN WHAT: the check fails unless Orca says something matching PATTERN (grep -E)
 # after the last key, within 20 s.
 hear() {
-  wait_for 20 bash -c "tail -n +$((since + 1)) '$orca_log' | grep 'SPEECH OUTPUT' | grep -qE -- \"\$0\"" "$1" ||
-    fail "Orca did not say $2 (/$1/); it said: $(spoken_since "$since" | paste -sd '|' -)"
+  wait_for 20 heard "$1" || fail "Orca did not say $2 (/$1/); it said: $(spoken_since "$since" | paste -sd '|' -)"
 }
 # first_word_after PATTERN: seconds from the last key to Orca's first sentence matching PATTERN.
 first_word_after() {
-  local line stamp
-  line=$(tail -n +$((since + 1)) "$orca_log" | grep "SPEECH OUTPUT" | grep -E -- "$1" | head -1)
-  stamp=$(date -d "$(date +%F) ${line%% - *}" +%s.%N)
-  echo "$stamp - $key_time" | bc
+  local line
+  line=$(tail -n +$((since + 1)) "$orca_log" | grep -E -- "SPEECH OUTPUT: '${1#^}" | head -1)
+  # The log stamps the time of day.
+  awk -v stamp="${line%% - *}" -v key="$key_time" -v midnight="$(date -d 'today 00:00' +%s)" \
+    'BEGIN { split(stamp, t, ":"); printf "%.3f", midnight + t[1] * 3600 + t[2] * 60 + t[3] - key }'
 }
 fail_orca() { fail "$* (Orca's log: $orca_log)"; }
 
@@ -97,12 +108,13 @@ orca_alive || fail "Orca ended when refhost started: $(tail -5 "$work/orca-first
 echo "live check: Orca started first keeps running when refhost starts"
 
 key F10
-hear "^F10 " "the F10 key (key echo)"
 hear "^File menu" "the File menu"
 key Down
 hear "^Open game data" "the item Down reaches"
-echo "live check: Orca hears refhost's keys (F10 echoed) and F10, Down speak 'Open game data'"
-key Escape Escape
+key Escape
+hear "^escape $" "the Escape key (key echo)"
+echo "live check: Orca hears refhost's keys (Escape echoed); F10 and Down speak 'Open game data'"
+key Escape
 
 key alt+v
 hear "^Races" "View's first item"
@@ -132,8 +144,8 @@ key Return
 hear "^Sign treaty dialog" "the Sign treaty dialog"
 for _ in 1 2 3 4; do
   key Tab
-  wait_for 20 bash -c "spoken_since $since | grep -qvE '^tab \$'" 2>/dev/null || true
-  spoken_since "$since" | grep -q "^From turn" && break
+  wait_for 20 heard "push button|combo box|spin button" || true
+  heard "^From turn" && break
 done
 hear "^From turn 10 spin button" "the From turn field with its value"
 echo "live check: in Sign treaty, Tab to From turn speaks '$(spoken_since "$since" | grep "^From turn")'"
@@ -154,11 +166,12 @@ hear "^Pact warnings" "the Plug-ins menu"
 key Down
 hear "^Growthmark" "the Growthmark item"
 key Return
+opened=$since
 hear "COL column header" "the first cell's column"
 key Down
 hear "^11 row header" "the next turn"
 projection_move=$(first_word_after "^11 row header")
-echo "live check: Plug-ins > Growthmark, then Down, speak the cell's column and its turn: $(spoken_since "$((since - 40))" | grep -E 'row header|column header' | paste -sd ' ' -)"
+echo "live check: Plug-ins > Growthmark, then Down, speak the cell's column and its turn: $(spoken_since "$opened" | grep -E 'row header|column header' | paste -sd ' ' -)"
 key Escape
 
 key alt+p
@@ -188,13 +201,14 @@ orca_start gtk
 zenity --entry --title "Sign" --text "From turn" --entry-text 10 >/dev/null 2>&1 &
 zenity_pid=$!
 since=0
+export since orca_log
 hear "^From turn text" "GTK's entry by its label"
 hear "^10 selected" "GTK's entry's value"
 gtk_entry=$(spoken_since 0 | grep -E "^From turn|^10 " | paste -sd ' ' -)
 kill "$zenity_pid"
 zenity --list --title "Races" --column Race --column Status Reds "" Krell "Pact(12)" Vex "" >/dev/null 2>&1 &
 zenity_pid=$!
-hear "^Reds" "GTK's list's first row"
+hear "^table with 3 rows 2 columns" "GTK's list"
 key Down
 hear "^Krell" "GTK's list's second row"
 gtk_move=$(first_word_after "^Krell")
