@@ -16,7 +16,7 @@ void AddDisplayCommands(Session& session, platform::X11Display* display)
 {
     Host& host = session.GetHost();
     session.Add("display-stats", {"display-stats [reset]", "prints the bytes of pixels sent to the X display, how many images carried them and how many went through shared memory, and the copies the server made of pixels on it",
-                                  [&host, display](const CommandLine& c) -> Result {
+                                  [&host, &session, display](const CommandLine& c) -> Result {
                                       if (!display)
                                           return "the windows are not on a display (start refhost with --display)";
                                       if (c.words.size() == 1 && c.words[0] == "reset") {
@@ -34,7 +34,7 @@ void AddDisplayCommands(Session& session, platform::X11Display* display)
                                       return std::nullopt;
                                   }});
     session.Add("display-wait", {"display-wait MILLISECONDS", "takes the input that arrives on the display for a while",
-                                 [&host, display](const CommandLine& c) -> Result {
+                                 [&host, &session, display](const CommandLine& c) -> Result {
                                      if (!display)
                                          return "the windows are not on a display (start refhost with --display)";
                                      const WholeNumber wait = c.words.size() == 1
@@ -43,7 +43,9 @@ void AddDisplayCommands(Session& session, platform::X11Display* display)
                                      if (!wait.problem.empty())
                                          return wait.problem;
                                      const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait.value);
-                                     for (auto now = std::chrono::steady_clock::now(); now < until; now = std::chrono::steady_clock::now()) {
+                                     // It ends early when the session ends meanwhile (a quit, a signal).
+                                     for (auto now = std::chrono::steady_clock::now(); now < until && !session.Ending();
+                                          now = std::chrono::steady_clock::now()) {
                                          const int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count());
                                          if (display->WaitForInput(left))
                                              host.Idle();

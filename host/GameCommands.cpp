@@ -7,6 +7,7 @@
 
 #include "Host.h"
 #include "HostActions.h"
+#include "RecentFiles.h"
 #include "HostViews.h"
 #include "Session.h"
 #include "Words.h"
@@ -111,9 +112,11 @@ std::optional<std::string> ActivateGame(Host& host, const std::string& game, con
 std::optional<std::string> LoadGames(Host& host, const std::string& path, const std::string& shown)
 {
     auto problem = host.GetWorld().Load(path, shown);
-    if (!problem)
-        RefreshViews(host);
-    return problem;
+    if (problem)
+        return problem;
+    RefreshViews(host);
+    RememberRecentFile(host, path);
+    return std::nullopt;
 }
 
 void AddGameCommands(Session& session)

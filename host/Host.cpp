@@ -1,7 +1,9 @@
 #include "Host.h"
 
 #include "platform/win/Display.h"
+#include "platform/win/DropFiles.h"
 
+#include "HostActions.h"
 #include "PluginFiles.h"
 
 #include <algorithm>
@@ -47,6 +49,19 @@ public:
 
 protected:
     void OnClose() override { m_closed = true; }
+    // Files a file manager dropped on the frame open as File > Open opens them.
+    void OnDropFiles(HDROP drop) override
+    {
+        std::vector<std::string> items;
+        const UINT count = ::DragQueryFile(drop, 0xFFFFFFFF, nullptr, 0);
+        for (UINT i = 0; i < count; ++i) {
+            std::string item(::DragQueryFile(drop, i, nullptr, 0), '\0');
+            ::DragQueryFile(drop, i, item.data(), UINT(item.size() + 1));
+            items.push_back(std::move(item));
+        }
+        ::DragFinish(drop);
+        OpenDroppedFiles(m_host, items);
+    }
 
 private:
     Host& m_host;
@@ -152,6 +167,7 @@ void Host::CreateMainFrame()
 {
     m_mainFrame = new HostFrame(*this, m_frameClosed);
     m_mainFrame->Create(nullptr, "refhost");
+    m_mainFrame->DragAcceptFiles(TRUE);
     if (CWinApp* app = AfxGetApp())
         app->m_pMainWnd = m_mainFrame;
     m_mainFrame->ShowWindow(SW_SHOW);

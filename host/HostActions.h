@@ -32,7 +32,16 @@ void SelectPlanet(Host& host, const Planet& planet);
 // and shows it in the views. The problem when there is no such game.
 std::optional<std::string> ActivateGame(Host& host, const std::string& game, const std::string& race);
 
-// Reads a game data file into the host's games; the problem, naming the file as `shown`.
+// Reads a game data file into the host's games, and lists it among the recent files; the
+// problem, naming the file as `shown`.
 std::optional<std::string> LoadGames(Host& host, const std::string& path, const std::string& shown);
+// Opens a game data file as a person does in the windows (File > Open, the recent files, a
+// drop): it loads as LoadGames loads it, a problem is shown in a message box, and a file of
+// several games asks which one to show.
+void OpenGameDataFile(Host& host, const std::string& path);
+// Items another program dropped on the main frame: one file of this computer opens as
+// OpenGameDataFile opens it; several items, or one that is no file of this computer (a URI), are
+// refused with a message box that says why.
+void OpenDroppedFiles(Host& host, const std::vector<std::string>& items);
 
 } // namespace refhost

@@ -18,6 +18,8 @@ enum HostCommand : UINT {
     kCommandViewPlanets = 0x8112,        // View > Planets (view 1)
     kCommandViewFromTo = 0x8113,         // View > From/To list (view 51691)
     kCommandAbout = ID_APP_ABOUT,        // Help > About refhost
+    // File > the game data files opened last (RecentFiles.h), the newest first.
+    kCommandFirstRecentFile = 0x8120,
     // Plug-ins > the items the plug-ins registered for the host's own menu, in registration
     // order: the first is kCommandFirstPlugin.
     kCommandFirstPlugin = 0x8200,

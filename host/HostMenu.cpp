@@ -1,11 +1,12 @@
-// The main frame's menu bar: File, View, Plug-ins and Help, the accelerators shown in it, and
-// the commands of it that the host carries out itself (Exit, About, the plug-ins' items).
+// The main frame's menu bar: File, View, Plug-ins, Window and Help, the accelerators shown in
+// it, and the commands of it that the host carries out itself (Exit, About, the plug-ins' items).
 #include <algorithm>
 
 #include "Host.h"
 #include "HostCommands.h"
 #include "PluginMenu.h"
 #include "ProgramOptions.h"
+#include "RecentFiles.h"
 
 #include "platform/framework/MDIFrameWnd.h"
 #include "platform/win/Menu.h"
@@ -56,6 +57,13 @@ void Host::CreateMenuBar()
         SetCommand(id, [this, item = items[i]] { PickPluginMenuItem(*this, item); });
     }
     ::AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(plugins), "&Plug-ins");
+    // The Window menu's commands are the frame's own; the frame lists the document windows,
+    // the plug-ins' among them, after them.
+    HMENU window = Popup({{ID_WINDOW_CASCADE, "&Cascade"},
+                          {ID_WINDOW_TILE_HORZ, "Tile &Horizontally"},
+                          {ID_WINDOW_TILE_VERT, "Tile &Vertically"},
+                          {ID_WINDOW_ARRANGE, "&Arrange Icons"}});
+    ::AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(window), "&Window");
     ::AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(Popup({{kCommandAbout, "&About refhost"}})), "&Help");
 
     SetCommand(kCommandExit, [this] { RequestQuit(); });
@@ -69,6 +77,7 @@ void Host::CreateMenuBar()
     CRect before;
     m_mainFrame->GetClientRect(&before);
     ::SetMenu(m_mainFrame->GetSafeHwnd(), bar);
+    ::SendMessage(m_mainFrame->m_hWndMDIClient, WM_MDISETMENU, 0, reinterpret_cast<LPARAM>(window));
     if (!m_mainFrame->IsZoomed()) {
         CRect frame, after;
         m_mainFrame->GetWindowRect(&frame);
@@ -76,6 +85,7 @@ void Host::CreateMenuBar()
         m_mainFrame->SetWindowPos(nullptr, 0, 0, frame.Width(), frame.Height() + before.Height() - after.Height(),
                                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
+    AddRecentFiles(*this);
     ACCEL accelerators[] = {{FVIRTKEY | FCONTROL, WORD('O'), WORD(kCommandOpenGameData)}};
     m_mainFrame->m_hAccelTable = ::CreateAcceleratorTable(accelerators, int(std::size(accelerators)));
     Idle();

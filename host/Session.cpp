@@ -53,7 +53,7 @@ bool RunsWhileWaiting(const std::string& name)
 {
     static const char* const names[] = {"help", "quit", "echo", "windows", "screenshot", "screenshot-screen", "documents",
                                         "active-window", "table", "cell", "read-setting", "display-stats", "display-wait",
-                                        "menu-bar"};
+                                        "menu-bar", "status-bar"};
     return std::find(std::begin(names), std::end(names), name) != std::end(names);
 }
 
@@ -67,11 +67,14 @@ Session::Session(Host& host) : m_host(host)
                  }});
     Add("quit", {"quit", "ends the session", [this](const CommandLine&) {
                      m_quit = true;
-                     // A dialog or message box that waits for the person gives up, as cancelled.
-                     if (m_running > 1 || platform::ModalLoopDepth() > 0)
-                         PostQuitMessage(0);
                      return std::optional<std::string>();
                  }});
+}
+
+Session::~Session()
+{
+    if (m_endsLoops)
+        platform::SetProgramEnding(nullptr);
 }
 
 bool Session::Ending() const
@@ -185,9 +188,6 @@ void Session::ReadPrompt(int input)
             DropByteOrderMark(line);
         if (auto problem = RunLine(line, number); problem && ReportError("stdin", number, *problem, m_interactive)) {
             m_failed = true;
-            // A dialog that waits for the person gives up, as with quit.
-            if (m_running > 0)
-                PostQuitMessage(0);
             return;
         }
         m_host.Out() << (m_inputEnded || Ending() || !m_interactive ? "" : "refhost> ") << std::flush;
@@ -214,11 +214,18 @@ void Session::BeginLive(platform::DisplayBackend& display, int input, bool inter
     m_live = &display;
     m_interactive = interactive;
     display.Watch(input, [this, input] { ReadPrompt(input); });
-    display.Watch(Signals::Descriptor(), [this, &display] {
+    display.Watch(Signals::Descriptor(), [&display] {
         Signals::Drain();
-        if (m_running > 0 || display.WaitsForOtherProgram())
+        // A wait for another program gives up on WM_QUIT alone.
+        if (display.WaitsForOtherProgram())
             PostQuitMessage(0);
     });
+    // Whatever ends the session (quit, an error, a signal, the frame closed, the display gone)
+    // ends the menus, dialogs, message boxes and drags that wait for the person, at once; and
+    // once it has ended, nothing waits for the person any more, the plug-ins' last words as the
+    // host closes included (they are printed as every message box is).
+    platform::SetProgramEnding([this] { return Ending(); });
+    m_endsLoops = true;
 }
 
 int Session::RunLive(platform::DisplayBackend& display, int input, bool interactive)
@@ -238,7 +245,7 @@ int Session::RunLive(platform::DisplayBackend& display, int input, bool interact
     display.Watch(input, {});
     display.Watch(Signals::Descriptor(), {});
     m_live = nullptr;
-    // A quit given while a dialog was up ended its loop; the request is spent.
+    // A quit that gave up a wait for another program is spent.
     MSG spent;
     PeekMessage(&spent, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
     return display.Gone() ? kDisplayLost : m_failed ? 1 : 0;
@@ -258,7 +265,8 @@ int Session::Run(std::istream& in, const std::string& source, bool interactive)
             return 1;
         m_host.Out().flush();
     }
-    return 0;
+    // A line typed at the prompt while the script's dialog waited may have ended the session.
+    return m_failed ? 1 : 0;
 }
 
 bool Session::ReportError(const std::string& source, int number, const std::string& problem, bool interactive)

@@ -41,6 +41,9 @@ struct Command {
 class Session {
 public:
     explicit Session(Host& host);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
     void Add(const std::string& name, Command command);
     // Runs the lines of `in`; `source` names them in errors. Lines typed at a terminal
@@ -94,6 +97,7 @@ private:
     bool m_interactive = true;
     bool m_failed = false;    // an error ended the live input
     platform::DisplayBackend* m_live = nullptr;
+    bool m_endsLoops = false; // the modal loops ask Ending whether to end
 };
 
 // Each area of the host adds its commands here.

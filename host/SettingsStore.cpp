@@ -123,4 +123,6 @@ std::optional<std::string> SettingsStore::Get(const std::string& name) const
 
 void SettingsStore::Set(const std::string& name, const std::string& value) { m_values[name] = value; }
 
+void SettingsStore::Remove(const std::string& name) { m_values.erase(name); }
+
 } // namespace refhost

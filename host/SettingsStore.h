@@ -29,6 +29,7 @@ public:
 
     std::optional<std::string> Get(const std::string& name) const;
     void Set(const std::string& name, const std::string& value);
+    void Remove(const std::string& name);
     const std::map<std::string, std::string>& All() const { return m_values; }
     const std::string& Path() const { return m_path; }
     std::string TemporaryPath() const { return m_path + ".new"; }

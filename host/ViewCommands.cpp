@@ -74,18 +74,21 @@ private:
     World& m_world;
 };
 
-// File > Open game data: the Open dialog in the folder refhost was started in; the file loads as
-// load-games loads it, a problem is shown in a message box, and a file of several games asks
-// which one to show.
+// File > Open game data: the Open dialog in the folder refhost was started in.
 void openGameData(Host& host, const Session& session)
 {
-    CMDIFrameWnd* frame = host.MainFrame();
-    CFileDialog open(TRUE, "txt", nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, kGameDataFilter, frame);
+    CFileDialog open(TRUE, "txt", nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, kGameDataFilter, host.MainFrame());
     const std::string folder = session.Resolve(".");
     open.m_ofn.lpstrInitialDir = folder.c_str();
-    if (open.DoModal() != IDOK)
-        return;
-    const std::string path = open.GetPathName().str();
+    if (open.DoModal() == IDOK)
+        OpenGameDataFile(host, open.GetPathName().str());
+}
+
+} // namespace
+
+void OpenGameDataFile(Host& host, const std::string& path)
+{
+    CMDIFrameWnd* frame = host.MainFrame();
     if (auto problem = LoadGames(host, path, path)) {
         platform::ShowMessageBox(frame->GetSafeHwnd(), platform::Utf8ToCp1251(*problem).c_str(), "refhost", MB_OK | MB_ICONERROR);
         return;
@@ -98,7 +101,18 @@ void openGameData(Host& host, const Session& session)
         ActivateGame(host, picker.picked, "");
 }
 
-} // namespace
+void OpenDroppedFiles(Host& host, const std::vector<std::string>& items)
+{
+    if (items.size() == 1 && !items.front().empty() && items.front().front() == '/') {
+        OpenGameDataFile(host, items.front());
+        return;
+    }
+    const std::string problem = items.size() != 1
+                                    ? std::to_string(items.size()) + " items were dropped; drop one game data file at a time."
+                                    : items.front() + " is not a file of this computer; only such a file opens as game data.";
+    platform::ShowMessageBox(host.MainFrame()->GetSafeHwnd(), platform::Utf8ToCp1251(problem).c_str(), "refhost",
+                             MB_OK | MB_ICONWARNING);
+}
 
 void AddViewCommands(Session& session)
 {

@@ -9,6 +9,7 @@
 #include "Words.h"
 #include "platform/automation/Automation.h"
 #include "platform/framework/MDIChildWnd.h"
+#include "platform/framework/StatusBar.h"
 #include "platform/framework/MDIFrameWnd.h"
 
 namespace refhost {
@@ -37,6 +38,19 @@ std::vector<HWND> documentWindows(Host& host)
         windows.push_back(child);
     std::reverse(windows.begin(), windows.end());
     return windows;
+}
+
+// Where a document window lies in the frame's document area, and whether it is minimised or
+// maximised: " at (X,Y) W x H".
+std::string placeOf(HWND hwnd)
+{
+    CRect rect;
+    ::GetWindowRect(hwnd, &rect);
+    POINT corner{rect.left, rect.top};
+    ::ScreenToClient(::GetParent(hwnd), &corner);
+    const std::string state = ::IsIconic(hwnd) ? " minimised" : ::IsZoomed(hwnd) ? " maximised" : "";
+    return " at (" + std::to_string(corner.x) + "," + std::to_string(corner.y) + ") " + std::to_string(rect.Width()) + " x " +
+           std::to_string(rect.Height()) + state;
 }
 
 // The document windows, then the other windows on the screen, bottom first; the main frame
@@ -140,18 +154,36 @@ void AddWindowCommands(Session& session)
                                                  << rect.Width() << " x " << rect.Height() << '\n';
                                       return std::nullopt;
                                   }});
-    session.Add("documents", {"documents", "lists the titles of the document windows in the main frame, oldest first",
-                              [&host](const CommandLine&) -> Result {
+    session.Add("documents", {"documents [places]", "lists the titles of the document windows in the main frame, oldest first; with places, "
+                                                    "the size of the frame's document area and where each window lies in it",
+                              [&host](const CommandLine& c) -> Result {
+                                  const bool places = c.words.size() == 1 && c.words[0] == "places";
+                                  if (!c.words.empty() && !places)
+                                      return "usage: documents [places]";
                                   CMDIFrameWnd* frame = host.MainFrame();
                                   CMDIChildWnd* active = frame ? frame->MDIGetActive() : nullptr;
                                   const auto windows = documentWindows(host);
+                                  if (places && frame) {
+                                      CRect area;
+                                      ::GetClientRect(frame->m_hWndMDIClient, &area);
+                                      host.Out() << "document area " << area.Width() << " x " << area.Height() << '\n';
+                                  }
                                   if (windows.empty())
                                       host.Out() << "no document windows\n";
                                   for (HWND hwnd : windows)
                                       host.Out() << "document \"" << titleOf(hwnd) << "\""
-                                                 << (active && active->GetSafeHwnd() == hwnd ? " (active)" : "") << '\n';
+                                                 << (active && active->GetSafeHwnd() == hwnd ? " (active)" : "")
+                                                 << (places ? placeOf(hwnd) : std::string()) << '\n';
                                   return std::nullopt;
                               }});
+    session.Add("status-bar", {"status-bar", "prints what the main frame's status bar shows",
+                               [&host](const CommandLine&) -> Result {
+                                   CMDIFrameWnd* frame = host.MainFrame();
+                                   HWND hwnd = frame ? ::GetDlgItem(frame->GetSafeHwnd(), AFX_IDW_STATUS_BAR) : nullptr;
+                                   auto* bar = dynamic_cast<CStatusBar*>(CWnd::FromHandlePermanent(hwnd));
+                                   host.Out() << "status bar: " << (bar ? Shown(bar->GetPaneText(0)) : std::string("none")) << '\n';
+                                   return std::nullopt;
+                               }});
     session.Add("resize-window", {"resize-window TITLE WIDTH HEIGHT", "gives the document window whose title holds TITLE a new size",
                                   [&host](const CommandLine& c) -> Result {
                                       if (c.words.size() != 3)

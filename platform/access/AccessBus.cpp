@@ -1,6 +1,7 @@
-// The accessibility bus over sd-bus. Sections: paths; the status on the session bus; what a node
-// answers to; joining the bus; events. Each interface's handlers live in a file of their own
-// (AccessBusText.cpp, AccessBusTable.cpp, ...), sharing AccessBusInterface.h.
+// The accessibility bus over sd-bus. Sections: how the bus is served (first, with the bounds of
+// a turn); paths; the status on the session bus; what a node answers to; joining the bus; events.
+// Each interface's handlers live in a file of their own (AccessBusText.cpp, AccessBusTable.cpp,
+// ...), sharing AccessBusInterface.h.
 //
 // Every handler only reads the windows or queues input: a request never runs a command, opens a
 // dialog or waits, so the loop that serves the bus is never entered twice.
@@ -10,10 +11,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cinttypes>
+#include <charconv>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <utility>
 
 #include "../win/EventLog.h"
@@ -28,6 +32,60 @@ using namespace bus;
 
 // How long a call of the program's own (the registry's Embed) may go unanswered.
 constexpr uint64_t kCallTimeoutUs = 5'000'000;
+
+// Serving. The bus is served a turn at a time, one in each turn of the loop, so that the
+// display's input, the prompt and painting have theirs between: a turn answers kTurnCalls calls
+// at most and lasts kTurnTime at most. While the bus is busy (the last turn left calls waiting),
+// a client is answered kClientShare calls in a turn; the calls it sends past its share are
+// refused at once, as the bus itself refuses calls past its limits, and the calls of others
+// behind them are reached at once. A flood of one client thus costs the others a turn at most.
+// A call is refused with an answer rather than left unanswered, as the bus keeps a record of each
+// call that waits for its answer and looks through them all for every message it passes on: a
+// flood left unanswered would slow the bus itself for every client.
+// Nor is more answered while kMostQueuedWrites messages wait for the bus to read them: the bus
+// is served no faster than it reads, and what waits to be written stays bounded.
+constexpr int kTurnCalls = 64;
+constexpr int kClientShare = 16;
+constexpr std::chrono::microseconds kTurnTime{4000};
+constexpr uint64_t kMostQueuedWrites = 128;
+
+uint64_t QueuedWrites(sd_bus* bus)
+{
+    uint64_t queued = 0;
+    return sd_bus_get_n_queued_write(bus, &queued) >= 0 ? queued : 0;
+}
+
+// What a connection waits for besides reading: to write what is queued, and its next deadline
+// (at once when messages it has read wait to be handled).
+DisplayBackend::WatchWants WantsOf(sd_bus* bus)
+{
+    DisplayBackend::WatchWants wants;
+    const int events = sd_bus_get_events(bus);
+    wants.write = events > 0 && (events & POLLOUT);
+    uint64_t until = 0;
+    if (sd_bus_get_timeout(bus, &until) > 0 && until != UINT64_MAX) {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const uint64_t nowUs = uint64_t(now.tv_sec) * 1000000u + uint64_t(now.tv_nsec) / 1000u;
+        wants.milliseconds = until <= nowUs ? 0 : int(std::min<uint64_t>((until - nowUs + 999) / 1000, INT32_MAX));
+    }
+    return wants;
+}
+
+// Runs what a connection has to do for one turn: at most `most` messages, and no longer than
+// kTurnTime, stopping early when `stop` says so. TRUE when work was left.
+template <class Stop>
+bool ServeTurn(sd_bus* bus, int most, Stop&& stop)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (int handled = 0; handled < most; ++handled) {
+        if (stop() || std::chrono::steady_clock::now() - start >= kTurnTime)
+            return true;
+        if (sd_bus_process(bus, nullptr) <= 0)
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -55,6 +113,55 @@ std::string PathOf(const Node& node)
     return buffer;
 }
 
+namespace {
+
+// A number of a path at `at` in the given base, moving `at` past it: digits alone, no sign, no
+// blanks, no value past what the type holds.
+template <class Number>
+std::optional<Number> PathNumber(const char*& at, const char* end, int base)
+{
+    Number value{};
+    const auto [stop, error] = std::from_chars(at, end, value, base);
+    if (error != std::errc() || *at == '-')
+        return std::nullopt;
+    at = stop;
+    return value;
+}
+
+std::optional<Node> PartOfPath(HWND hwnd, const char* at, const char* end)
+{
+    const auto expect = [&](char c) { return at < end && *at == c ? (++at, true) : false; };
+    if (at == end)
+        return Node::Of(hwnd);
+    if (!expect('/') || at == end)
+        return std::nullopt;
+    switch (*at++) {
+    case 't': return Node::TextOf(hwnd);
+    case 'b': return Node::MenuBarOf(hwnd, GetMenu(hwnd));
+    case 'i':
+        if (const auto item = PathNumber<uintmax_t>(at, end, 16))
+            return Node::ItemOf(hwnd, int64_t(*item));
+        return std::nullopt;
+    case 'c': {
+        const auto row = PathNumber<int>(at, end, 10);
+        const bool joined = row && expect('_');
+        const auto col = joined ? PathNumber<int>(at, end, 10) : std::nullopt;
+        return col ? std::optional(Node::CellOf(hwnd, *row, *col)) : std::nullopt;
+    }
+    case 'm': {
+        const auto menu = PathNumber<uintmax_t>(at, end, 16);
+        const bool joined = menu && expect('_');
+        const auto position = joined ? PathNumber<int>(at, end, 10) : std::nullopt;
+        return position ? std::optional(Node::MenuItemOf(hwnd, reinterpret_cast<HMENU>(uintptr_t(*menu)), *position)) : std::nullopt;
+    }
+    default: return std::nullopt;
+    }
+}
+
+} // namespace
+
+// Each node has one path: a path spelt otherwise (a number with a leading zero, say) names no
+// node, so that clients never hold two references to one object.
 std::optional<Node> NodeOfPath(const std::string& path)
 {
     if (path == kRootPath)
@@ -63,32 +170,17 @@ std::optional<Node> NodeOfPath(const std::string& path)
     if (path.compare(0, prefix.size(), prefix) != 0)
         return std::nullopt;
     const char* at = path.c_str() + prefix.size();
-    char* end = nullptr;
-    const uintmax_t handle = std::strtoumax(at, &end, 16);
-    if (end == at)
+    const char* const end = path.c_str() + path.size();
+    const std::optional<uintmax_t> handle = PathNumber<uintmax_t>(at, end, 16);
+    if (!handle)
         return std::nullopt;
-    const HWND hwnd = reinterpret_cast<HWND>(uintptr_t(handle));
+    const HWND hwnd = reinterpret_cast<HWND>(uintptr_t(*handle));
     if (!IsWindow(hwnd))
         return std::nullopt;
-    Node node = Node::Of(hwnd);
-    if (*end == '\0')
-        return node;
-    if (std::strcmp(end, "/t") == 0)
-        node = Node::TextOf(hwnd);
-    else if (std::strcmp(end, "/b") == 0)
-        node = Node::MenuBarOf(hwnd, GetMenu(hwnd));
-    else if (std::strncmp(end, "/i", 2) == 0) {
-        char* stop = nullptr;
-        node = Node::ItemOf(hwnd, int64_t(std::strtoumax(end + 2, &stop, 16)));
-        if (*stop)
-            return std::nullopt;
-    } else if (int row = 0, col = 0, used = 0; std::sscanf(end, "/c%d_%d%n", &row, &col, &used) == 2 && end[used] == '\0')
-        node = Node::CellOf(hwnd, row, col);
-    else if (uintmax_t menu = 0; std::sscanf(end, "/m%jx_%d%n", &menu, &col, &used) == 2 && end[used] == '\0')
-        node = Node::MenuItemOf(hwnd, reinterpret_cast<HMENU>(uintptr_t(menu)), col);
-    else
+    const std::optional<Node> node = PartOfPath(hwnd, at, end);
+    if (!node || !Exists(*node) || PathOf(*node) != path)
         return std::nullopt;
-    return Exists(node) ? std::optional(node) : std::nullopt;
+    return node;
 }
 
 // The status on the session bus.
@@ -155,12 +247,14 @@ void AccessStatus::ReadStatus()
     m_changed = m_changed || was != Enabled();
 }
 
+// Nothing is served on the session bus, but any program there may send to the connection.
 bool AccessStatus::Process()
 {
-    while (sd_bus_process(m_bus, nullptr) > 0) {
-    }
+    ServeTurn(m_bus, kTurnCalls, [] { return false; });
     return std::exchange(m_changed, false);
 }
+
+DisplayBackend::WatchWants AccessStatus::Wants() const { return WantsOf(m_bus); }
 
 bool AccessStatus::Lost() const { return sd_bus_is_open(m_bus) <= 0; }
 
@@ -215,6 +309,16 @@ struct AccessBus::Handlers : HandlerBase {
         if (!node || !Implements(*node, interface))
             return 0;
         *found = self;
+        return 1;
+    }
+
+    // Every message passes here before it is answered: a call that its client sent past its
+    // share of a busy turn is refused.
+    static int Filter(sd_bus_message* m, void* self, sd_bus_error*)
+    {
+        if (!sd_bus_message_is_method_call(m, nullptr, nullptr) || Bus(self).Admit(m))
+            return 0;
+        sd_bus_reply_method_errorf(m, SD_BUS_ERROR_LIMITS_EXCEEDED, "Too many calls at once: ask again");
         return 1;
     }
 
@@ -279,9 +383,15 @@ std::unique_ptr<AccessBus> AccessBus::Connect(const std::string& address, std::s
     int r = sd_bus_new(&bus->m_bus);
     if (r < 0)
         return fail("cannot make a bus connection", r);
+    // Every client of the accessibility bus is answered alike: nothing offered there is kept from
+    // anyone. The connection is told so, as otherwise it asks the bus for each caller's
+    // credentials before each call, waiting for the answer inside the call and keeping what
+    // arrives meanwhile: a flood of calls would hold the loop and fill the memory.
     if ((r = sd_bus_set_address(bus->m_bus, address.c_str())) < 0 || (r = sd_bus_set_bus_client(bus->m_bus, 1)) < 0 ||
-        (r = sd_bus_start(bus->m_bus)) < 0)
+        (r = sd_bus_set_trusted(bus->m_bus, 1)) < 0 || (r = sd_bus_start(bus->m_bus)) < 0)
         return fail("cannot join the accessibility bus at " + address, r);
+    if ((r = sd_bus_add_filter(bus->m_bus, nullptr, &Handlers::Filter, bus.get())) < 0)
+        return fail("cannot watch the calls", r);
     for (const Interface& interface : kInterfaces)
         if ((r = sd_bus_add_fallback_vtable(bus->m_bus, nullptr, kPrefix, interface.name, interface.vtable, &Handlers::Find,
                                             bus.get())) < 0)
@@ -303,9 +413,30 @@ int AccessBus::Descriptor() const { return sd_bus_get_fd(m_bus); }
 
 void AccessBus::Process()
 {
-    while (sd_bus_process(m_bus, nullptr) > 0) {
+    m_answered = 0;
+    m_shares.clear();
+    // Messages other than calls (the bus's own signals, errors) are handled too, and count
+    // towards the turn's length alone.
+    m_behind = ServeTurn(m_bus, std::numeric_limits<int>::max(),
+                         [this] { return m_answered >= kTurnCalls || QueuedWrites(m_bus) >= kMostQueuedWrites; });
+    if (!m_behind && m_refused > 0) {
+        EventLog::Instance().Add("accessibility: " + std::to_string(std::exchange(m_refused, 0)) +
+                                 " calls refused, sent past their clients' share while the bus was busy");
     }
     Embed();
+}
+
+bool AccessBus::Admit(sd_bus_message* call)
+{
+    const char* sender = sd_bus_message_get_sender(call);
+    int& share = m_shares[sender ? sender : ""];
+    if (m_behind && share >= kClientShare) {
+        ++m_refused;
+        return false;
+    }
+    ++share;
+    ++m_answered;
+    return true;
 }
 
 // Once the bus has said who the program is, the registry is asked to embed it in the desktop;
@@ -328,20 +459,7 @@ void AccessBus::Embed()
 
 // Nothing here blocks: what the daemon cannot take at once waits in the connection's queue until
 // the loop finds the socket writable.
-DisplayBackend::WatchWants AccessBus::Wants() const
-{
-    DisplayBackend::WatchWants wants;
-    const int events = sd_bus_get_events(m_bus);
-    wants.write = events > 0 && (events & POLLOUT);
-    uint64_t until = 0;
-    if (sd_bus_get_timeout(m_bus, &until) > 0 && until != UINT64_MAX) {
-        timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        const uint64_t nowUs = uint64_t(now.tv_sec) * 1000000u + uint64_t(now.tv_nsec) / 1000u;
-        wants.milliseconds = until <= nowUs ? 0 : int(std::min<uint64_t>((until - nowUs + 999) / 1000, INT32_MAX));
-    }
-    return wants;
-}
+DisplayBackend::WatchWants AccessBus::Wants() const { return WantsOf(m_bus); }
 
 bool AccessBus::Lost() const { return sd_bus_is_open(m_bus) <= 0; }
 
@@ -385,12 +503,17 @@ SignalName SignalOf(const AccessEvent& event)
 // Until the bus has told the program its name, no reference can be made: a client takes an
 // empty name for a bus name and fails on it. What happened before that is not lost to anyone:
 // clients read the whole tree once the application is embedded.
+//
+// Events the bus cannot take while it has kMostQueuedWrites messages of the program's still to
+// read are not sent: a bus that does not read costs the program nothing.
 void AccessBus::Send(const std::vector<AccessEvent>& events)
 {
     using Type = AccessEvent::Type;
     if (m_uniqueName.empty())
         return;
     for (const AccessEvent& event : events) {
+        if (QueuedWrites(m_bus) >= kMostQueuedWrites)
+            return;
         const SignalName signal = SignalOf(event);
         sd_bus_message* m = nullptr;
         int r = sd_bus_message_new_signal(m_bus, &m, PathOf(event.source).c_str(), signal.interface, signal.member);

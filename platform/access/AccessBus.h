@@ -9,7 +9,9 @@
 
 #include <map>
 #include <memory>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "../win/Display.h"
@@ -36,8 +38,10 @@ public:
     // The accessibility bus's address, asked of the session bus; empty when it cannot be had.
     std::string BusAddress();
     int Descriptor() const;
-    // Reads what arrived; TRUE when Enabled changed.
+    // Reads what arrived, a bounded batch at a time; TRUE when Enabled changed.
     bool Process();
+    // What the connection waits for besides reading: to write, a deadline.
+    DisplayBackend::WatchWants Wants() const;
     // The session bus went away.
     bool Lost() const;
 
@@ -60,7 +64,8 @@ public:
     static std::unique_ptr<AccessBus> Connect(const std::string& address, std::string* problem);
     ~AccessBus();
     int Descriptor() const;
-    // Answers what arrived, writes what waits to be written and runs out what timed out.
+    // Serves the bus for one turn of the loop: answers what arrived, writes what waits to be
+    // written and runs out what timed out, within the turn's bounds (see AccessBus.cpp).
     void Process();
     // What the connection waits for: to write what is queued, a call's deadline.
     DisplayBackend::WatchWants Wants() const;
@@ -92,6 +97,9 @@ private:
     void WatchKeyListeners();
     void AskKeyListeners();
 
+    // Whether the client that sent a call is answered in this turn (see AccessBus.cpp).
+    bool Admit(sd_bus_message* call);
+
     sd_bus* m_bus = nullptr;
     std::string m_uniqueName;
     std::string m_desktopName;
@@ -102,6 +110,12 @@ private:
     bool m_keyListeners = false;
     std::map<uint64_t, KeyTicket> m_keyCalls;
     bool m_keysLate = false;
+    // The turn being served: calls answered, in all and per client (by unique name); whether
+    // the last turn left calls waiting, and the calls refused since the bus fell behind.
+    int m_answered = 0;
+    std::unordered_map<std::string, int> m_shares;
+    bool m_behind = false;
+    uint64_t m_refused = 0;
     friend struct Handlers;
     friend struct KeyHandlers;
 };

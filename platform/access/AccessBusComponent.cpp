@@ -6,31 +6,37 @@ namespace platform::access::bus {
 namespace {
 
 struct ComponentHandlers : HandlerBase {
-    static int Contains(sd_bus_message* m, void*, sd_bus_error*)
+    static int Contains(sd_bus_message* m, void*, sd_bus_error* error)
     {
         int32_t x = 0, y = 0;
         uint32_t type = 0;
         sd_bus_message_read(m, "iiu", &x, &y, &type);
+        if (!KnownCoordType(type))
+            return RefuseCoordType(error);
         const Node node = NodeOf(m);
-        const CPoint origin = Origin(node, type);
-        return sd_bus_reply_method_return(m, "b", int(DeviceExtentsOf(node).PtInRect(CPoint(x + origin.x, y + origin.y)) != 0));
+        const std::optional<CPoint> point = DevicePoint(node, x, y, type);
+        return sd_bus_reply_method_return(m, "b", int(point && DeviceExtentsOf(node).PtInRect(*point) != 0));
     }
-    static int GetAccessibleAtPoint(sd_bus_message* m, void* self, sd_bus_error*)
+    static int GetAccessibleAtPoint(sd_bus_message* m, void* self, sd_bus_error* error)
     {
         int32_t x = 0, y = 0;
         uint32_t type = 0;
         sd_bus_message_read(m, "iiu", &x, &y, &type);
+        if (!KnownCoordType(type))
+            return RefuseCoordType(error);
         const Node node = NodeOf(m);
-        const CPoint origin = Origin(node, type);
-        std::optional<Node> found = NodeAt(node, LogicalPoint(CPoint(x + origin.x, y + origin.y)));
+        const std::optional<CPoint> point = DevicePoint(node, x, y, type);
+        std::optional<Node> found = point ? NodeAt(node, LogicalPoint(*point)) : std::nullopt;
         if (found && *found == node)
             found.reset();
         return Reply(m, [&](sd_bus_message* r) { return AppendRef(r, Bus(self), found); });
     }
-    static int GetExtents(sd_bus_message* m, void*, sd_bus_error*)
+    static int GetExtents(sd_bus_message* m, void*, sd_bus_error* error)
     {
         uint32_t type = 0;
         sd_bus_message_read(m, "u", &type);
+        if (!KnownCoordType(type))
+            return RefuseCoordType(error);
         const Node node = NodeOf(m);
         const CRect rect = DeviceExtentsOf(node);
         const CPoint origin = Origin(node, type);
@@ -39,10 +45,12 @@ struct ComponentHandlers : HandlerBase {
                                          int32_t(rect.Width()), int32_t(rect.Height()));
         });
     }
-    static int GetPosition(sd_bus_message* m, void*, sd_bus_error*)
+    static int GetPosition(sd_bus_message* m, void*, sd_bus_error* error)
     {
         uint32_t type = 0;
         sd_bus_message_read(m, "u", &type);
+        if (!KnownCoordType(type))
+            return RefuseCoordType(error);
         const Node node = NodeOf(m);
         const CRect rect = DeviceExtentsOf(node);
         const CPoint origin = Origin(node, type);

@@ -5,11 +5,13 @@
 
 #include <systemd/sd-bus.h>
 
+#include <cstdint>
 #include <optional>
 
 #include "../gdi/DeviceScale.h"
 #include "AccessBus.h"
 #include "AccessModel.h"
+#include "AccessText.h"
 
 namespace platform::access::bus {
 
@@ -18,6 +20,12 @@ constexpr const char* kRootPath = "/org/a11y/atspi/accessible/root";
 constexpr const char* kNullPath = "/org/a11y/atspi/null";
 
 enum CoordType : uint32_t { kScreen = 0, kWindow = 1, kParent = 2 };
+
+// A client's numbers are checked in 64-bit arithmetic before they are used, so that no sum of
+// them can overflow, and a range is used only where it lies within what it counts.
+inline bool Within(int64_t value, int64_t first, int64_t last) { return value >= first && value <= last; }
+// Whether [start, end) lies within [0, count].
+inline bool RangeWithin(int64_t start, int64_t end, int64_t count) { return 0 <= start && start <= end && end <= count; }
 
 // Whether a node answers to an interface (null: to any).
 bool Implements(const Node& node, const char* interface);
@@ -58,6 +66,23 @@ struct HandlerBase {
     // differ on a screen drawn at a scale.
     static CRect DeviceExtentsOf(const Node& node) { return platform::DeviceScale::Screen().Map(ExtentsOf(node)); }
     static CPoint LogicalPoint(CPoint device) { return platform::DeviceScale::Screen().Unmap(device); }
+
+    // A coordinate type the bus does not define is refused, rather than read as the screen's.
+    static bool KnownCoordType(uint32_t coordType) { return coordType <= kParent; }
+    static int RefuseCoordType(sd_bus_error* error)
+    {
+        return sd_bus_error_set(error, SD_BUS_ERROR_INVALID_ARGS, "Unknown coordinate type");
+    }
+    // The screen point, in device pixels, of a client's point in its coordinate type; none for
+    // a point that lies beyond the coordinates of any screen.
+    static std::optional<CPoint> DevicePoint(const Node& node, int32_t x, int32_t y, uint32_t coordType)
+    {
+        const CPoint origin = Origin(node, coordType);
+        const int64_t screenX = int64_t(x) + origin.x, screenY = int64_t(y) + origin.y;
+        if (!Within(screenX, INT32_MIN, INT32_MAX) || !Within(screenY, INT32_MIN, INT32_MAX))
+            return std::nullopt;
+        return CPoint(int(screenX), int(screenY));
+    }
 
     static CPoint Origin(const Node& node, uint32_t coordType)
     {

@@ -11,6 +11,7 @@ AccessStatus::~AccessStatus() = default;
 std::string AccessStatus::BusAddress() { return {}; }
 int AccessStatus::Descriptor() const { return -1; }
 bool AccessStatus::Process() { return false; }
+DisplayBackend::WatchWants AccessStatus::Wants() const { return {}; }
 bool AccessStatus::Lost() const { return true; }
 
 std::unique_ptr<AccessBus> AccessBus::Connect(const std::string&, std::string* problem)

@@ -68,9 +68,10 @@ struct TableHandlers : HandlerBase {
         const AccessibleTable* table = TableOfNode(tableNode);
         if (!table)
             return std::nullopt;
-        if (column && table->HeaderRowCount() > 0 && index >= 0 && index + table->HeaderColumnCount() < table->ColumnCount())
+        // The header row (column) is the last of the header rows (columns).
+        if (column && table->HeaderRowCount() > 0 && Within(index, 0, table->ColumnCount() - table->HeaderColumnCount() - 1))
             return Node::CellOf(tableNode.window, table->HeaderRowCount() - 1, index + table->HeaderColumnCount());
-        if (!column && table->HeaderColumnCount() > 0 && index >= 0 && index + table->HeaderRowCount() < table->RowCount())
+        if (!column && table->HeaderColumnCount() > 0 && Within(index, 0, table->RowCount() - table->HeaderRowCount() - 1))
             return Node::CellOf(tableNode.window, index + table->HeaderRowCount(), table->HeaderColumnCount() - 1);
         return std::nullopt;
     }
@@ -138,8 +139,9 @@ struct TableHandlers : HandlerBase {
     {
         int32_t row = 0, col = 0;
         sd_bus_message_read(m, "ii", &row, &col);
+        const std::optional<Node> cell = TableCellNode(NodeOf(m).window, row, col);
         const AccessibleTable* table = TableOfNode(NodeOf(m));
-        const bool selected = table && table->IsSelected(row + table->HeaderRowCount(), col + table->HeaderColumnCount());
+        const bool selected = cell && table && table->IsSelected(cell->Row(), cell->col);
         return sd_bus_reply_method_return(m, "b", int(selected));
     }
     static int GetRowColumnExtentsAtIndex(sd_bus_message* m, void*, sd_bus_error*)

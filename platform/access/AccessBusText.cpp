@@ -2,7 +2,6 @@
 // cell editors, read by characters, words and lines, placed on the screen, selected and edited.
 #include <algorithm>
 
-#include "../core/Codepage.h"
 #include "AccessBusInterface.h"
 
 namespace platform::access::bus {
@@ -12,7 +11,7 @@ namespace {
 struct TextHandlers : HandlerBase {
     static int GetCharacterCount(sd_bus*, const char* path, const char*, const char*, sd_bus_message* reply, void*, sd_bus_error*)
     {
-        return sd_bus_message_append(reply, "i", int32_t(CharacterCount(TextOf(PathNode(path)))));
+        return sd_bus_message_append(reply, "i", int32_t(NodeText(PathNode(path)).Count()));
     }
     static int GetCaretOffset(sd_bus*, const char* path, const char*, const char*, sd_bus_message* reply, void*, sd_bus_error*)
     {
@@ -22,7 +21,7 @@ struct TextHandlers : HandlerBase {
     {
         int32_t start = 0, end = 0;
         sd_bus_message_read(m, "ii", &start, &end);
-        return sd_bus_reply_method_return(m, "s", CharacterRange(TextOf(NodeOf(m)), start, end).c_str());
+        return sd_bus_reply_method_return(m, "s", NodeText(NodeOf(m)).Utf8(start, end).c_str());
     }
     // The units of GetStringAtOffset (character, word, sentence, line, paragraph) and the
     // boundaries of the older calls (character; word, sentence and line starts and ends).
@@ -35,18 +34,20 @@ struct TextHandlers : HandlerBase {
     {
         return boundary == 0 ? TextUnit::Character : boundary <= 2 ? TextUnit::Word : boundary <= 4 ? TextUnit::Sentence : TextUnit::Line;
     }
-    static int ReplyPiece(sd_bus_message* m, const std::string& text, std::pair<int, int> piece)
+    // A piece and where it lies; an offset outside the text has none, told as an empty text
+    // from -1 to -1.
+    static int ReplyPiece(sd_bus_message* m, const NodeText& text, std::optional<std::pair<int, int>> piece)
     {
-        return sd_bus_reply_method_return(m, "sii", CharacterRange(text, piece.first, piece.second).c_str(), int32_t(piece.first),
-                                          int32_t(piece.second));
+        const auto [start, end] = piece.value_or(std::pair(-1, -1));
+        return sd_bus_reply_method_return(m, "sii", piece ? text.Utf8(start, end).c_str() : "", int32_t(start), int32_t(end));
     }
     static int GetStringAtOffset(sd_bus_message* m, void*, sd_bus_error*)
     {
         int32_t offset = 0;
         uint32_t granularity = 0;
         sd_bus_message_read(m, "iu", &offset, &granularity);
-        const std::string text = TextOf(NodeOf(m));
-        return ReplyPiece(m, text, TextPieceAt(text, offset, UnitOfGranularity(granularity)));
+        const NodeText text(NodeOf(m));
+        return ReplyPiece(m, text, text.PieceAt(offset, UnitOfGranularity(granularity)));
     }
     // The piece at an offset, or the one before or after it.
     static int GetTextPiece(sd_bus_message* m, int step)
@@ -54,13 +55,13 @@ struct TextHandlers : HandlerBase {
         int32_t offset = 0;
         uint32_t boundary = 0;
         sd_bus_message_read(m, "iu", &offset, &boundary);
-        const std::string text = TextOf(NodeOf(m));
+        const NodeText text(NodeOf(m));
         const TextUnit unit = UnitOfBoundary(boundary);
-        std::pair<int, int> piece = TextPieceAt(text, offset, unit);
-        if (step < 0)
-            piece = piece.first > 0 ? TextPieceAt(text, piece.first - 1, unit) : std::pair(0, 0);
-        else if (step > 0)
-            piece = piece.second < CharacterCount(text) ? TextPieceAt(text, piece.second, unit) : std::pair(piece.second, piece.second);
+        std::optional<std::pair<int, int>> piece = text.PieceAt(offset, unit);
+        if (piece && step < 0)
+            piece = piece->first > 0 ? text.PieceAt(piece->first - 1, unit) : std::pair(0, 0);
+        else if (piece && step > 0)
+            piece = piece->second < text.Count() ? text.PieceAt(piece->second, unit) : std::pair(piece->second, piece->second);
         return ReplyPiece(m, text, piece);
     }
     static int GetTextAtOffset(sd_bus_message* m, void*, sd_bus_error*) { return GetTextPiece(m, 0); }
@@ -70,10 +71,7 @@ struct TextHandlers : HandlerBase {
     {
         int32_t offset = 0;
         sd_bus_message_read(m, "i", &offset);
-        const std::string piece = CharacterRange(TextOf(NodeOf(m)), offset, offset + 1);
-        std::size_t at = 0;
-        const std::optional<char32_t> code = piece.empty() ? std::nullopt : NextUtf8(piece, at);
-        return sd_bus_reply_method_return(m, "i", int32_t(code.value_or(0)));
+        return sd_bus_reply_method_return(m, "i", int32_t(NodeText(NodeOf(m)).CharacterAt(offset).value_or(0)));
     }
     static int AppendAttributes(sd_bus_message* r, const TextAttributes& attributes)
     {
@@ -126,62 +124,73 @@ struct TextHandlers : HandlerBase {
         return sd_bus_reply_method_return(m, "iiii", int32_t(rect.left), int32_t(rect.top), int32_t(rect.Width()),
                                           int32_t(rect.Height()));
     }
-    static int GetCharacterExtents(sd_bus_message* m, void*, sd_bus_error*)
+    static int GetCharacterExtents(sd_bus_message* m, void*, sd_bus_error* error)
     {
         int32_t offset = 0;
         uint32_t coordType = kScreen;
         sd_bus_message_read(m, "iu", &offset, &coordType);
+        if (!KnownCoordType(coordType))
+            return RefuseCoordType(error);
         const Node node = NodeOf(m);
-        return ReplyRect(m, CharacterExtentsOf(node, offset), coordType, node);
+        return ReplyRect(m, RangeExtentsOf(node, offset, int64_t(offset) + 1), coordType, node);
     }
-    static int GetRangeExtents(sd_bus_message* m, void*, sd_bus_error*)
+    // The range is measured at once, not character by character.
+    static int GetRangeExtents(sd_bus_message* m, void*, sd_bus_error* error)
     {
         int32_t start = 0, end = 0;
         uint32_t coordType = kScreen;
         sd_bus_message_read(m, "iiu", &start, &end, &coordType);
+        if (!KnownCoordType(coordType))
+            return RefuseCoordType(error);
         const Node node = NodeOf(m);
-        CRect range;
-        for (int offset = std::max(0, int(start)); offset < end && offset < CharacterCount(TextOf(node)); ++offset)
-            range.UnionRect(range, CharacterExtentsOf(node, offset));
-        return ReplyRect(m, range, coordType, node);
+        return ReplyRect(m, RangeExtentsOf(node, start, end), coordType, node);
     }
-    static int GetOffsetAtPoint(sd_bus_message* m, void*, sd_bus_error*)
+    static int GetOffsetAtPoint(sd_bus_message* m, void*, sd_bus_error* error)
     {
         int32_t x = 0, y = 0;
         uint32_t coordType = kScreen;
         sd_bus_message_read(m, "iiu", &x, &y, &coordType);
+        if (!KnownCoordType(coordType))
+            return RefuseCoordType(error);
         const Node node = NodeOf(m);
-        const CPoint origin = Origin(node, coordType);
-        return sd_bus_reply_method_return(m, "i", int32_t(OffsetAtPoint(node, LogicalPoint(CPoint(x + origin.x, y + origin.y)))));
+        const std::optional<CPoint> point = DevicePoint(node, x, y, coordType);
+        return sd_bus_reply_method_return(m, "i", int32_t(point ? OffsetAtPoint(node, LogicalPoint(*point)) : -1));
     }
     static int GetNSelections(sd_bus_message* m, void*, sd_bus_error*)
     {
         return sd_bus_reply_method_return(m, "i", int32_t(TextSelectionOf(NodeOf(m)) ? 1 : 0));
     }
+    // A field holds one selection at most: the first is asked for, added, set and removed.
     static int GetSelection(sd_bus_message* m, void*, sd_bus_error*)
     {
-        const auto range = TextSelectionOf(NodeOf(m)).value_or(std::pair(0, 0));
+        int32_t index = 0;
+        sd_bus_message_read(m, "i", &index);
+        const auto range = index == 0 ? TextSelectionOf(NodeOf(m)).value_or(std::pair(0, 0)) : std::pair(0, 0);
         return sd_bus_reply_method_return(m, "ii", int32_t(range.first), int32_t(range.second));
+    }
+    // Selects [start, end) where that lies in the text.
+    static bool SelectWithin(const Node& node, int32_t start, int32_t end)
+    {
+        return RangeWithin(start, end, NodeText(node).Count()) && SelectText(node, start, end);
     }
     static int SetCaretOffset(sd_bus_message* m, void*, sd_bus_error*)
     {
         int32_t offset = 0;
         sd_bus_message_read(m, "i", &offset);
-        return sd_bus_reply_method_return(m, "b", int(SelectText(NodeOf(m), offset, offset)));
+        return sd_bus_reply_method_return(m, "b", int(SelectWithin(NodeOf(m), offset, offset)));
     }
-    // A field holds one selection at most: the first is added, set and removed.
     static int AddSelection(sd_bus_message* m, void*, sd_bus_error*)
     {
         int32_t start = 0, end = 0;
         sd_bus_message_read(m, "ii", &start, &end);
         const Node node = NodeOf(m);
-        return sd_bus_reply_method_return(m, "b", int(!TextSelectionOf(node) && SelectText(node, start, end)));
+        return sd_bus_reply_method_return(m, "b", int(!TextSelectionOf(node) && SelectWithin(node, start, end)));
     }
     static int SetSelection(sd_bus_message* m, void*, sd_bus_error*)
     {
         int32_t index = 0, start = 0, end = 0;
         sd_bus_message_read(m, "iii", &index, &start, &end);
-        return sd_bus_reply_method_return(m, "b", int(index == 0 && SelectText(NodeOf(m), start, end)));
+        return sd_bus_reply_method_return(m, "b", int(index == 0 && SelectWithin(NodeOf(m), start, end)));
     }
     static int RemoveSelection(sd_bus_message* m, void*, sd_bus_error*)
     {
@@ -192,22 +201,22 @@ struct TextHandlers : HandlerBase {
         return sd_bus_reply_method_return(m, "b", int(index == 0 && TextSelectionOf(node) && SelectText(node, caret, caret)));
     }
 
-    // EditableText.
+    // EditableText. An edit whose numbers leave the text changes nothing and answers false.
     static int SetTextContents(sd_bus_message* m, void*, sd_bus_error*)
     {
         const char* text = "";
         sd_bus_message_read(m, "s", &text);
         return sd_bus_reply_method_return(m, "b", int(SetText(NodeOf(m), text)));
     }
+    // `length` counts the characters of `text` to insert, -1 all of them.
     static int InsertText(sd_bus_message* m, void*, sd_bus_error*)
     {
         int32_t position = 0, length = 0;
         const char* text = "";
         sd_bus_message_read(m, "isi", &position, &text, &length);
         const Node node = NodeOf(m);
-        const std::string now = TextOf(node);
-        const std::string added = CharacterRange(text, 0, length < 0 ? -1 : length);
-        const bool done = SetText(node, CharacterRange(now, 0, position) + added + CharacterRange(now, position, -1));
+        const bool valid = Within(position, 0, NodeText(node).Count()) && Within(length, -1, CharacterCount(text));
+        const bool done = valid && ReplaceText(node, position, position, length < 0 ? text : CharacterRange(text, 0, length));
         return sd_bus_reply_method_return(m, "b", int(done));
     }
     static int DeleteText(sd_bus_message* m, void*, sd_bus_error*)
@@ -215,29 +224,32 @@ struct TextHandlers : HandlerBase {
         int32_t start = 0, end = 0;
         sd_bus_message_read(m, "ii", &start, &end);
         const Node node = NodeOf(m);
-        const std::string now = TextOf(node);
-        return sd_bus_reply_method_return(m, "b", int(SetText(node, CharacterRange(now, 0, start) + CharacterRange(now, end, -1))));
+        const bool done = RangeWithin(start, end, NodeText(node).Count()) && ReplaceText(node, start, end, {});
+        return sd_bus_reply_method_return(m, "b", int(done));
+    }
+    static bool ClipboardWithin(const Node& node, ClipboardEdit edit, int32_t start, int32_t end)
+    {
+        return RangeWithin(start, end, NodeText(node).Count()) && EditThroughClipboard(node, edit, start, end);
     }
     static int CopyText(sd_bus_message* m, void*, sd_bus_error*)
     {
         int32_t start = 0, end = 0;
         sd_bus_message_read(m, "ii", &start, &end);
-        EditThroughClipboard(NodeOf(m), ClipboardEdit::Copy, start, end);
+        ClipboardWithin(NodeOf(m), ClipboardEdit::Copy, start, end);
         return sd_bus_reply_method_return(m, "");
     }
     static int CutText(sd_bus_message* m, void*, sd_bus_error*)
     {
         int32_t start = 0, end = 0;
         sd_bus_message_read(m, "ii", &start, &end);
-        return sd_bus_reply_method_return(m, "b", int(EditThroughClipboard(NodeOf(m), ClipboardEdit::Cut, start, end)));
+        return sd_bus_reply_method_return(m, "b", int(ClipboardWithin(NodeOf(m), ClipboardEdit::Cut, start, end)));
     }
     static int PasteText(sd_bus_message* m, void*, sd_bus_error*)
     {
         int32_t position = 0;
         sd_bus_message_read(m, "i", &position);
-        return sd_bus_reply_method_return(m, "b", int(EditThroughClipboard(NodeOf(m), ClipboardEdit::Paste, position, position)));
+        return sd_bus_reply_method_return(m, "b", int(ClipboardWithin(NodeOf(m), ClipboardEdit::Paste, position, position)));
     }
-
 };
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "../framework/ControlConstants.h"
 #include "../framework/ControlState.h"
 #include "../framework/ControlTypes.h"
+#include "../framework/EditControl.h"
 #include "../framework/MessageBoxWindow.h"
 #include "../gdi/StockObjects.h"
 #include "../win/AccessibleText.h"
@@ -21,6 +22,7 @@
 #include "../win/WinApi.h"
 #include "../win/Wnd.h"
 #include "AccessMenus.h"
+#include "AccessText.h"
 
 namespace platform::access {
 
@@ -843,22 +845,25 @@ bool IsEditableText(const Node& node)
     return node.kind == Node::Kind::Window && KindOf(node.window) == Kind::Edit && !(StyleOf(node.window) & ES_READONLY);
 }
 
-std::string TextOf(const Node& node)
+std::string CodePageTextOf(const Node& node)
 {
     if (node.kind == Node::Kind::Text) {
         const MessageBoxWindow* box = MessageBoxOf(node.window);
-        return box ? Cp1251ToUtf8(box->Text()) : std::string();
+        return box ? box->Text() : std::string();
     }
-    if (node.kind == Node::Kind::Cell)
-        return NameOf(node);
+    if (node.kind == Node::Kind::Cell) {
+        const AccessibleTable* table = AccessibleTableOf(node.window);
+        return table ? table->CellText(node.Row(), node.col) : std::string();
+    }
     if (!HasText(node))
         return {};
-    const Kind kind = KindOf(node.window);
-    if (kind == Kind::ShownText)
-        return Cp1251ToUtf8(AccessibleTextOf(node.window)->ShownText());
+    if (KindOf(node.window) == Kind::ShownText)
+        return AccessibleTextOf(node.window)->ShownText();
     const std::string text = WindowText(node.window);
-    return Cp1251ToUtf8(kind == Kind::Label ? ShownLabel(text) : text);
+    return KindOf(node.window) == Kind::Label ? ShownLabel(text) : text;
 }
+
+std::string TextOf(const Node& node) { return Cp1251ToUtf8(CodePageTextOf(node)); }
 
 // The window keeps its text in a one-byte code page, so a byte offset there is a character
 // offset here.
@@ -916,57 +921,13 @@ std::string CharacterRange(const std::string& utf8, int start, int end)
 
 std::pair<int, int> TextPieceAt(const std::string& utf8, int offset, TextUnit unit)
 {
-    std::vector<char32_t> text;
+    std::u32string text;
     for (std::size_t at = 0; at < utf8.size();)
         text.push_back(NextUtf8(utf8, at).value_or(U'?'));
-    const int count = int(text.size());
-    offset = std::clamp(offset, 0, count);
-    if (unit == TextUnit::Character)
-        return {offset, std::min(offset + 1, count)};
-    auto blank = [&](int i) { return text[std::size_t(i)] == U' ' || text[std::size_t(i)] == U'\t'; };
-    auto lineBreak = [&](int i) { return text[std::size_t(i)] == U'\n'; };
-    // Whether a piece begins at character j: after a line break, or where a word (a sentence)
-    // begins after blanks.
-    auto begins = [&](int j) {
-        if (j >= count || lineBreak(j - 1))
-            return true;
-        if (unit == TextUnit::Line || !blank(j - 1) || blank(j) || lineBreak(j))
-            return false;
-        if (unit == TextUnit::Word)
-            return true;
-        int last = j - 1;
-        while (last > 0 && blank(last))
-            --last;
-        const char32_t end = text[std::size_t(last)];
-        return end == U'.' || end == U'!' || end == U'?';
-    };
-    int start = offset;
-    while (start > 0 && !begins(start))
-        --start;
-    int end = offset + 1;
-    while (end < count && !begins(end))
-        ++end;
-    return {start, std::min(end, count)};
+    return PieceAround(text, std::clamp(offset, 0, int(text.size())), unit);
 }
 
-CRect CharacterExtentsOf(const Node& node, int offset)
-{
-    const CRect whole = ExtentsOf(node);
-    if (node.kind != Node::Kind::Window || KindOf(node.window) != Kind::Edit)
-        return whole;
-    // The field holds its text in a one-byte code page: a character is a byte there.
-    const std::string text = WindowText(node.window);
-    if (offset < 0 || offset >= int(text.size()))
-        return CRect();
-    const LRESULT at = SendMessage(node.window, EM_POSFROMCHAR, WPARAM(offset));
-    if (at == -1)
-        return CRect();
-    const int left = short(LOWORD(at)), top = short(HIWORD(at));
-    const LRESULT next = SendMessage(node.window, EM_POSFROMCHAR, WPARAM(offset + 1));
-    const TextMeasure measure(reinterpret_cast<HFONT>(SendMessage(node.window, WM_GETFONT)));
-    const int right = next != -1 ? short(LOWORD(next)) : left + measure.Width(std::string_view(text).substr(std::size_t(offset), 1));
-    return ScreenRectOf(node.window, RECT{left, top, right, top + measure.LineHeight()});
-}
+CRect CharacterExtentsOf(const Node& node, int offset) { return RangeExtentsOf(node, offset, int64_t(offset) + 1); }
 
 std::optional<std::pair<int, int>> AttributeRunAt(const Node& node, int offset)
 {
@@ -1003,12 +964,12 @@ int OffsetAtPoint(const Node& node, CPoint screen)
         return -1;
     if (node.kind != Node::Kind::Window || KindOf(node.window) != Kind::Edit)
         return 0;
-    // A field's text is short: its characters are looked at one by one.
-    const int count = CharacterCount(TextOf(node));
-    for (int offset = 0; offset < count; ++offset)
-        if (const CRect character = CharacterExtentsOf(node, offset); screen.x >= character.left && screen.x < character.right)
-            return offset;
-    return -1;
+    const EditControl* edit = FindControlState<EditControl>(node.window);
+    if (!edit)
+        return -1;
+    POINT client = screen;
+    ScreenToClient(node.window, &client);
+    return edit->CharacterAt(client.x);
 }
 
 // Tables and selection.
@@ -1025,11 +986,11 @@ std::optional<Node> TableCellNode(HWND hwnd, int row, int col)
     const AccessibleTable* table = AccessibleTableOf(hwnd);
     if (!table || row < 0 || col < 0)
         return std::nullopt;
-    row += table->HeaderRowCount();
-    col += table->HeaderColumnCount();
-    if (row >= table->RowCount() || col >= table->ColumnCount())
+    // A client's numbers near the largest int would overflow with the headers added.
+    const int64_t tableRow = int64_t(row) + table->HeaderRowCount(), tableCol = int64_t(col) + table->HeaderColumnCount();
+    if (tableRow >= table->RowCount() || tableCol >= table->ColumnCount())
         return std::nullopt;
-    return Node::CellOf(hwnd, row, col);
+    return Node::CellOf(hwnd, int(tableRow), int(tableCol));
 }
 
 bool HasSelection(const Node& node)
@@ -1116,6 +1077,24 @@ bool SetValue(const Node& node, double value)
 
 // Actions.
 
+namespace {
+
+// Actions asked for while the loop cannot run them (a message box up) wait in the input queue;
+// clients may add to it only this far.
+constexpr std::size_t kMostWaitingActions = 1024;
+
+bool RoomToQueue() { return Automation::Instance().PendingInput() < kMostWaitingActions; }
+
+// Whether a client's edit may leave `length` characters in a field that now holds `now`: no
+// more than the field's limit (kLongestClientText at most), or than it holds already.
+bool FitsField(HWND field, std::size_t length, int now)
+{
+    const LRESULT limit = std::clamp<LRESULT>(SendMessage(field, EM_GETLIMITTEXT), 0, kLongestClientText);
+    return length <= std::size_t(std::max<LRESULT>(limit, now));
+}
+
+} // namespace
+
 std::vector<ActionInfo> ActionsOf(const Node& node)
 {
     if (IsMenuNode(node))
@@ -1138,7 +1117,7 @@ bool DoAction(const Node& node, int index)
     if (index < 0 || std::size_t(index) >= ActionsOf(node).size())
         return false;
     if (IsMenuNode(node))
-        return menus::DoAction(node);
+        return RoomToQueue() && menus::DoAction(node);
     // A posted click runs in whichever loop takes the window's messages next, a dialog's or a
     // message box's included, after the request has been answered.
     return PostMessage(node.window, BM_CLICK, 0, 0) != FALSE;
@@ -1146,7 +1125,7 @@ bool DoAction(const Node& node, int index)
 
 bool GrabFocus(const Node& node)
 {
-    if (node.kind != Node::Kind::Window || !IsWindow(node.window))
+    if (node.kind != Node::Kind::Window || !IsWindow(node.window) || !RoomToQueue())
         return false;
     const HWND hwnd = node.window;
     Automation::Instance().Queue("focus from assistive technology", [hwnd] {
@@ -1159,7 +1138,7 @@ bool GrabFocus(const Node& node)
 bool SelectChild(const Node& node, int index)
 {
     const std::optional<Node> child = ChildAt(node, index);
-    if (!child || child->kind != Node::Kind::Item || !HasSelection(node))
+    if (!child || child->kind != Node::Kind::Item || !HasSelection(node) || !RoomToQueue())
         return false;
     const HWND hwnd = node.window;
     const Kind kind = KindOf(hwnd);
@@ -1179,12 +1158,40 @@ bool SelectChild(const Node& node, int index)
 
 bool SetText(const Node& node, const std::string& utf8)
 {
-    if (!IsEditableText(node))
+    // A character takes four bytes of UTF-8 at most: a text that long is refused unread.
+    if (!IsEditableText(node) || !RoomToQueue() || utf8.size() / 4 > std::size_t(kLongestClientText))
         return false;
     const HWND hwnd = node.window;
-    Automation::Instance().Queue("text from assistive technology", [hwnd, text = Utf8ToCp1251(utf8)] {
+    std::string text = Utf8ToCp1251(utf8);
+    if (!FitsField(hwnd, text.size(), GetWindowTextLength(hwnd)))
+        return false;
+    Automation::Instance().Queue("text from assistive technology", [hwnd, text = std::move(text)] {
         if (IsWindow(hwnd))
             SetWindowText(hwnd, text.c_str());
+    });
+    return true;
+}
+
+// The edit is checked again when it is made, against the text as it then stands: other edits
+// asked for before may have changed it meanwhile.
+bool ReplaceText(const Node& node, int start, int end, const std::string& utf8)
+{
+    if (!IsEditableText(node) || !RoomToQueue() || utf8.size() / 4 > std::size_t(kLongestClientText))
+        return false;
+    const HWND hwnd = node.window;
+    auto fits = [hwnd, start, end](std::size_t added) {
+        const int now = GetWindowTextLength(hwnd);
+        return 0 <= start && start <= end && end <= now && FitsField(hwnd, std::size_t(now - (end - start)) + added, now);
+    };
+    std::string added = Utf8ToCp1251(utf8);
+    if (!fits(added.size()))
+        return false;
+    Automation::Instance().Queue("edit from assistive technology", [hwnd, start, end, fits, added = std::move(added)] {
+        if (!IsWindow(hwnd) || !fits(added.size()))
+            return;
+        std::string text = WindowText(hwnd);
+        text.replace(std::size_t(start), std::size_t(end - start), added);
+        SetWindowText(hwnd, text.c_str());
     });
     return true;
 }

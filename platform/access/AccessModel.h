@@ -95,6 +95,8 @@ PLATFORM_API bool IsEditableText(const Node& node);
 // Whether the text has a caret a reader follows (an edit field's, a shown text's reading line).
 PLATFORM_API bool HasCaret(const Node& node);
 PLATFORM_API std::string TextOf(const Node& node);
+// The same text in the windows' one-byte code page, in which a character is a byte.
+PLATFORM_API std::string CodePageTextOf(const Node& node);
 // Offsets count characters (code points), as the bus does.
 PLATFORM_API int CaretOf(const Node& node);
 // The selected range as [start, end), none when nothing is selected.
@@ -150,7 +152,13 @@ PLATFORM_API std::vector<ActionInfo> ActionsOf(const Node& node);
 PLATFORM_API bool DoAction(const Node& node, int index);
 PLATFORM_API bool GrabFocus(const Node& node);
 PLATFORM_API bool SelectChild(const Node& node, int index);
+// Puts a text into an editable field; FALSE, changing nothing, when the field cannot take that
+// many characters from a client (its limit, kLongestClientText at most) or too many actions
+// wait already.
 PLATFORM_API bool SetText(const Node& node, const std::string& utf8);
+// Replaces the characters [start, end) of an editable field with a text, checked as SetText's,
+// and again when the change is made: a range that by then leaves the field changes nothing.
+PLATFORM_API bool ReplaceText(const Node& node, int start, int end, const std::string& utf8);
 // Selects the characters [start, end) of an edit field (start == end: puts the caret there).
 PLATFORM_API bool SelectText(const Node& node, int start, int end);
 // The clipboard's commands on the characters [start, end) of an edit field: copies them, cuts

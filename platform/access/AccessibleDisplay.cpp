@@ -36,6 +36,7 @@ AccessibleDisplay::AccessibleDisplay(DisplayBackend& display, AccessMode mode) :
             }
             Follow();
         });
+        Display().WatchWanting(m_statusDescriptor, [this] { return m_status ? m_status->Wants() : WatchWants(); });
     }
     Follow();
 }

@@ -68,9 +68,19 @@ WaitSet::Woke WaitSet::Wait(int own, int milliseconds)
                     return Woke::Watched;
         return Woke::Timeout;
     }
-    for (std::size_t i = 1; i < waits.size(); ++i)
-        if (waits[i].revents & (POLLIN | POLLOUT | POLLHUP | POLLERR) && Run(waits[i].fd))
+    // The ready descriptors take turns: the look starts after the one that ran last, so that one
+    // always ready (a client flooding the accessibility bus) keeps no other from its turn.
+    const std::size_t watched = waits.size() - 1;
+    std::size_t first = 0;
+    while (first < watched && waits[1 + first].fd <= m_lastRun)
+        ++first;
+    for (std::size_t k = 0; k < watched; ++k) {
+        const pollfd& one = waits[1 + (first + k) % watched];
+        if (one.revents & (POLLIN | POLLOUT | POLLHUP | POLLERR) && Run(one.fd)) {
+            m_lastRun = one.fd;
             return Woke::Watched;
+        }
+    }
     return Woke::Own;
 }
 

@@ -31,6 +31,7 @@ public:
 private:
     std::map<int, std::function<void()>> m_watched;
     std::map<int, std::function<Wants()>> m_wants;
+    int m_lastRun = -1;
 };
 
 // How long a wait that ends at `until` (when `milliseconds` set a limit) may last, no longer than

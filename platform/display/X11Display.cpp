@@ -4,6 +4,7 @@
 // queued input in screen coordinates, and the timers' clock follows the real one.
 #include "../core/ScreenArea.h"
 #include "../win/EventLog.h"
+#include "../win/HeldModifiers.h"
 #include "../win/InputEvent.h"
 #include "../win/MessageQueue.h"
 #include "../win/WinApi.h"
@@ -30,6 +31,13 @@ using Clock = std::chrono::steady_clock;
 UINT ModifiersOf(unsigned state)
 {
     return ((state & ShiftMask) ? UINT(MK_SHIFT) : 0u) | ((state & ControlMask) ? UINT(MK_CONTROL) : 0u);
+}
+
+// The modifiers an X key or button event's state holds. Alt is Mod1, as every keyboard map
+// of the X server that the desktops ship sets it.
+UINT HeldModifiersOf(unsigned state)
+{
+    return ModifiersOf(state) | ((state & Mod1Mask) ? UINT(MK_ALT) : 0u);
 }
 
 void Queue(InputEvent event) { MessageQueue::Instance().QueueInput(std::move(event)); }
@@ -81,6 +89,7 @@ bool X11Display::State::HandlePointer(XEvent& event)
     const CPoint at = DeviceScale::Screen().Unmap(CPoint(b.x_root, b.y_root));
     if (b.button == 4 || b.button == 5) {
         if (event.type == ButtonPress) {
+            QueueHeldModifiers(HeldModifiersOf(b.state));
             InputEvent wheel;
             wheel.kind = InputEvent::Kind::Wheel;
             wheel.point = at;
@@ -91,6 +100,7 @@ bool X11Display::State::HandlePointer(XEvent& event)
         }
         return event.type == ButtonPress;
     }
+    QueueHeldModifiers(HeldModifiersOf(b.state));
     InputEvent press;
     press.kind = event.type == ButtonPress ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
     press.point = at;
@@ -124,7 +134,11 @@ bool X11Display::State::Handle(XEvent& event)
     case ButtonPress:
     case ButtonRelease: return HandlePointer(event);
     case KeyPress:
-    case KeyRelease: return keyboard->Handle(event.xkey);
+    case KeyRelease:
+        // The modifiers are queued whatever the key makes, so the event always brings input.
+        QueueHeldModifiers(HeldModifiersOf(event.xkey.state));
+        keyboard->Handle(event.xkey);
+        return true;
     case MappingNotify:
         XRefreshKeyboardMapping(&event.xmapping);
         return false;

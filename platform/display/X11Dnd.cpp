@@ -3,15 +3,18 @@
 // program's drag loop asking, at each move, whether another program's window is under the
 // pointer).
 #include "../gdi/DeviceScale.h"
+#include "../win/DropFiles.h"
 #include "../win/EventLog.h"
 #include "../win/InputEvent.h"
 #include "../win/MessageQueue.h"
 #include "../win/OleData.h"
 #include "../win/WinApi.h"
 
+#include "UriList.h"
 #include "X11Dnd.h"
 
 #include <X11/Xatom.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -39,6 +42,8 @@ struct X11Dnd::Incoming {
     Window window = 0; // the program's window it is over
     int version = 0;
     bool text = false; // it offers a text type
+    bool files = false; // it offers a list of files (text/uri-list)
+    bool filesHere = false; // the last move was over a window that takes the files
     bool gone = false; // the window it was over was destroyed: refused from then on
     CPoint at;
     Atom action = 0;
@@ -144,12 +149,15 @@ bool X11Dnd::OnTargetMessage(const XClientMessageEvent& message)
         in->source = enter.source;
         in->window = message.window;
         in->version = std::min(enter.version, xdnd::kVersion);
+        const Atom uriList = UriListType();
         if (enter.moreThanThreeTypes) {
             const X11Connection::Longs types = m_x.ReadLongs(enter.source, m_typeList, XA_ATOM, 256);
             in->text = std::any_of(types.begin(), types.end(), [&](long t) { return m_selections.EncodingOf(Atom(t)).has_value(); });
+            in->files = std::any_of(types.begin(), types.end(), [&](long t) { return Atom(t) == uriList; });
         } else {
             in->text = std::any_of(std::begin(enter.types), std::end(enter.types),
                                    [&](unsigned long t) { return t && m_selections.EncodingOf(Atom(t)).has_value(); });
+            in->files = std::any_of(std::begin(enter.types), std::end(enter.types), [&](unsigned long t) { return t == uriList; });
         }
         m_in = std::move(in);
         return false;
@@ -195,7 +203,15 @@ void X11Dnd::AnswerPosition(unsigned serial)
         return;
     Incoming& in = *m_in;
     in.effect = DROPEFFECT_NONE;
-    if (in.text && !in.gone) {
+    // Files go to a window that takes them, as a copy; a text drag under way elsewhere is left.
+    in.filesHere = in.files && !in.gone && FilesTargetAt(in.at, m_topLevels.WindowOf(in.window));
+    if (in.filesHere) {
+        if (in.drag) {
+            in.drag->Leave();
+            in.drag.reset();
+        }
+        in.effect = DROPEFFECT_COPY;
+    } else if (in.text && !in.gone) {
         if (!in.drag)
             in.drag = std::make_unique<DragFromOutside>(DROPEFFECT_COPY | DROPEFFECT_MOVE);
         const DWORD keys = MK_LBUTTON | (in.action == m_move ? 0 : MK_CONTROL);
@@ -216,7 +232,15 @@ void X11Dnd::AnswerDrop(unsigned serial, Time time)
         return;
     std::unique_ptr<Incoming> in = std::move(m_in);
     DROPEFFECT effect = DROPEFFECT_NONE;
-    if (in->drag && !in->gone && in->effect != DROPEFFECT_NONE) {
+    if (in->filesHere && !in->gone) {
+        if (const auto list = m_selections.FetchBytes(m_selection, UriListType(), time)) {
+            char host[256] = {};
+            gethostname(host, sizeof host - 1);
+            const std::vector<std::string> items = DroppedItems(*list, host);
+            if (!items.empty() && DropFilesFromOutside(in->at, items, m_topLevels.WindowOf(in->window)))
+                effect = DROPEFFECT_COPY;
+        }
+    } else if (in->drag && !in->gone && in->effect != DROPEFFECT_NONE) {
         if (const auto text = m_selections.Fetch(m_selection, time))
             effect = in->drag->Drop(in->at, *text);
         else
@@ -229,6 +253,13 @@ void X11Dnd::AnswerDrop(unsigned serial, Time time)
     long data[5] = {};
     xdnd::Write(finished, data);
     Send(in->source, in->source, m_finished, data);
+}
+
+Atom X11Dnd::UriListType()
+{
+    if (!m_uriList)
+        m_uriList = XInternAtom(m_x.display, "text/uri-list", False);
+    return m_uriList;
 }
 
 void X11Dnd::Send(Window to, Window about, Atom type, const long data[5])

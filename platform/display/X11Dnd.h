@@ -2,6 +2,8 @@
 // takes drops; a drag of text from another program is passed step by step to the window
 // system's drop targets under the pointer (DragFromOutside), which answer as they answer a drop
 // from another program, and the text is fetched through the XdndSelection when it is dropped.
+// A drag of files (text/uri-list, as file managers offer them) over a window that accepts files
+// is taken as a copy, and its items go to that window when dropped (DropFiles.h).
 // As source, a drag of the window system's that leaves the program's windows is offered to the
 // window under the pointer that takes drops: the text goes as UTF-8, Latin-1 or plain text,
 // whichever it asks for, and the effect it performed comes back to the drag loop.
@@ -62,6 +64,7 @@ private:
     void SendPosition();
     bool WaitUntil(const std::function<bool()>& done, int milliseconds);
     Atom ActionOf(DROPEFFECT effect) const;
+    Atom UriListType();
     DROPEFFECT EffectOf(Atom action) const;
 
     X11Connection& m_x;
@@ -69,6 +72,7 @@ private:
     X11TopLevels& m_topLevels;
     Atom m_aware = 0, m_enter = 0, m_position = 0, m_status = 0, m_leave = 0, m_drop = 0, m_finished = 0;
     Atom m_selection = 0, m_typeList = 0, m_proxy = 0, m_copy = 0, m_move = 0;
+    Atom m_uriList = 0; // interned when a drag first comes in
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     std::unique_ptr<Incoming> m_in;
     std::unique_ptr<Outgoing> m_out;

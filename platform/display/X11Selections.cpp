@@ -496,6 +496,20 @@ std::optional<std::string> X11Selections::ReadAnswer(Atom property, Atom& type, 
 
 std::optional<std::string> X11Selections::Fetch(Atom selection, Time time)
 {
+    return FetchAs(selection, m_textTypes, time, [this](const std::string& bytes, Atom type, Atom asked) {
+        const auto encoding = EncodingOf(type) ? EncodingOf(type) : EncodingOf(asked);
+        return encoding ? std::optional<std::string>(TextFromOthers(bytes, *encoding)) : std::nullopt;
+    });
+}
+
+std::optional<std::string> X11Selections::FetchBytes(Atom selection, Atom target, Time time)
+{
+    return FetchAs(selection, {target}, time, [](const std::string& bytes, Atom, Atom) { return std::optional(bytes); });
+}
+
+std::optional<std::string> X11Selections::FetchAs(Atom selection, const std::vector<Atom>& types, Time time,
+                                                  const std::function<std::optional<std::string>(const std::string&, Atom, Atom)>& take)
+{
     if (m_x.Lost())
         return std::nullopt;
     ::Display* d = m_x.display;
@@ -537,7 +551,7 @@ std::optional<std::string> X11Selections::Fetch(Atom selection, Time time)
                                  " MB from another program");
         return std::nullopt;
     };
-    for (const Atom asked : m_textTypes) {
+    for (const Atom asked : types) {
         XDeleteProperty(d, m_window, m_answer);
         XConvertSelection(d, selection, asked, m_answer, m_window, time);
         const bool answered = step(
@@ -593,10 +607,10 @@ std::optional<std::string> X11Selections::Fetch(Atom selection, Time time)
                                      " bytes of text from another program in pieces");
             bytes = std::move(all);
         }
-        const auto encoding = EncodingOf(type) ? EncodingOf(type) : EncodingOf(asked);
-        if (!bytes || !encoding)
+        if (!bytes)
             continue;
-        return TextFromOthers(*bytes, *encoding);
+        if (auto taken = take(*bytes, type, asked))
+            return taken;
     }
     return std::nullopt;
 }

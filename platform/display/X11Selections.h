@@ -68,6 +68,8 @@ public:
     // Another program's text on a selection, converted at `time`, into the code page; nothing
     // when the owner has no text or does not answer in time.
     std::optional<std::string> Fetch(Atom selection, Time time);
+    // Another program's data on a selection in one type (text/uri-list, say), as its bytes.
+    std::optional<std::string> FetchBytes(Atom selection, Atom target, Time time);
 
     // A window of the program's own that is never shown: it owns the selections and receives
     // what other programs send back.
@@ -108,6 +110,10 @@ private:
     void OnOwnerChanged(Window owner, Time time);
     void AskTargets(Time time);
     std::optional<std::string> ReadAnswer(Atom property, Atom& type, std::size_t most, bool& tooLarge);
+    // Asks the selection's owner for each type in turn, until `take` makes something of an
+    // answer (its bytes, their type and the type asked for).
+    std::optional<std::string> FetchAs(Atom selection, const std::vector<Atom>& types, Time time,
+                                       const std::function<std::optional<std::string>(const std::string&, Atom, Atom)>& take);
     std::optional<std::string> OwnText(Atom selection) const;
     void DropStaleTransfers();
 

@@ -4,6 +4,7 @@
 
 #include "../win/EventLog.h"
 #include "../win/Pump.h"
+#include "../win/WindowManager.h"
 #include "ControlState.h"
 #include "DialogBuilder.h"
 #include "DialogNavigation.h"
@@ -109,7 +110,7 @@ BOOL CDialog::CreateFromTemplate(const platform::DialogTemplate& dialogTemplate,
     CSize size(place.Width() + window.Width() - client.Width(), place.Height() + window.Height() - client.Height());
     CPoint at = place.TopLeft();
     if ((style & DS_CENTER) && !(style & WS_CHILD))
-        at = CPoint((GetSystemMetrics(SM_CXSCREEN) - size.cx) / 2, (GetSystemMetrics(SM_CYSCREEN) - size.cy) / 2);
+        at = platform::CentredOverOwner(parent, size);
     SetWindowPos(nullptr, at.x, at.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
     SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_font.GetSafeHandle()), FALSE);
     if (!platform::BuildDialogControls(m_hWnd, dialogTemplate, m_font, m_base)) {

@@ -343,10 +343,22 @@ void EditControl::OnPointerMove(CPoint point)
 
 int EditControl::VisibleWidth() const { return std::max(0, ClientRect().Width() - 2 * kMargin); }
 
+// How wide a text is when it fits in `most` pixels; more than `most` otherwise. A long text is
+// measured no further than it takes to pass `most`.
+int EditControl::WidthWithin(const TextMeasure& measure, std::string_view text, int most)
+{
+    int width = 0;
+    for (std::size_t at = 0, block = 64; at < text.size() && width <= most; at += block, block *= 2)
+        width += measure.Width(text.substr(at, block));
+    return width;
+}
+
 int EditControl::TextOrigin(const TextMeasure& measure) const
 {
-    const int width = measure.Width(m_buffer.Text());
+    if (!(Style() & (ES_RIGHT | ES_CENTER)))
+        return kMargin - m_scroll;
     const int visible = VisibleWidth();
+    const int width = WidthWithin(measure, m_buffer.Text(), visible);
     if (width <= visible && (Style() & ES_RIGHT))
         return kMargin + visible - width;
     if (width <= visible && (Style() & ES_CENTER))
@@ -367,19 +379,66 @@ LRESULT EditControl::PositionOf(int index) const
     return LRESULT(DWORD(MAKELONG(WORD(short(x)), WORD(short(y)))));
 }
 
+// The characters before x are passed a block at a time, so that a point far into a long text
+// costs one pass over the text up to it: the index after the blocks that end at or before x,
+// with `left` moved to where it is drawn. Such a block holds no character at x, nor a boundary
+// nearer to x than its end.
+std::size_t EditControl::PassBlocksBefore(const TextMeasure& measure, std::string_view text, int x, int& left)
+{
+    std::size_t i = 0;
+    while (i + kMeasureBlock <= text.size()) {
+        const int width = measure.Width(text.substr(i, kMeasureBlock));
+        if (left + width > x)
+            break;
+        left += width;
+        i += kMeasureBlock;
+    }
+    return i;
+}
+
 int EditControl::IndexAt(int x) const
 {
     const TextMeasure measure(Font());
-    const int origin = TextOrigin(measure);
-    const std::string& text = m_buffer.Text();
-    int previous = origin;
-    for (int i = 1; i <= int(text.size()); ++i) {
-        const int edge = origin + measure.Width(std::string_view(text).substr(0, std::size_t(i)));
-        if (x < (previous + edge) / 2)
-            return i - 1;
-        previous = edge;
+    const std::string_view text = m_buffer.Text();
+    int left = TextOrigin(measure);
+    std::size_t i = PassBlocksBefore(measure, text, x, left);
+    for (; i < text.size(); ++i) {
+        const int right = left + measure.Width(text.substr(i, 1));
+        if (x < (left + right) / 2)
+            return int(i);
+        left = right;
     }
     return int(text.size());
+}
+
+int EditControl::CharacterAt(int x) const
+{
+    const TextMeasure measure(Font());
+    const std::string_view text = m_buffer.Text();
+    int left = TextOrigin(measure);
+    if (x < left)
+        return -1;
+    std::size_t i = PassBlocksBefore(measure, text, x, left);
+    for (; i < text.size(); ++i) {
+        const int right = left + measure.Width(text.substr(i, 1));
+        if (x < right)
+            return int(i);
+        left = right;
+    }
+    return -1;
+}
+
+CRect EditControl::RangeRect(int first, int last) const
+{
+    const std::string_view text = m_buffer.Text();
+    if (first < 0 || last <= first || std::size_t(last) > text.size())
+        return CRect();
+    const TextMeasure measure(Font());
+    const int left = TextOrigin(measure) + measure.Width(text.substr(0, std::size_t(first)));
+    const int right = left + measure.Width(text.substr(std::size_t(first), std::size_t(last - first)));
+    const int height = measure.LineHeight();
+    const int top = std::max(0, (ClientRect().Height() - height) / 2);
+    return CRect(left, top, right, top + height);
 }
 
 void EditControl::ScrollCaretIntoView()

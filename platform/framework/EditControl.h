@@ -20,6 +20,14 @@ public:
     explicit EditControl(HWND hwnd) : ControlState(hwnd) {}
     const EditBuffer& Buffer() const { return m_buffer; }
 
+    // Where the characters [first, last) are drawn, in client coordinates: one band across the
+    // text's line, empty for a range that is empty or leaves the text. Unlike EM_POSFROMCHAR,
+    // whose coordinates are cut to 16 bits, it holds for a text of any length, and it measures
+    // the text once, up to `last`.
+    CRect RangeRect(int first, int last) const;
+    // The character drawn across a client x; -1 where none is.
+    int CharacterAt(int x) const;
+
 protected:
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -46,6 +54,10 @@ private:
     // tells the parent.
     void Changed();
 
+    // Characters measured together where a pass over a long text need not stop at each.
+    static constexpr std::size_t kMeasureBlock = 64;
+    static int WidthWithin(const TextMeasure& measure, std::string_view text, int most);
+    static std::size_t PassBlocksBefore(const TextMeasure& measure, std::string_view text, int x, int& left);
     int VisibleWidth() const;
     int TextOrigin(const TextMeasure& measure) const;
     int IndexAt(int x) const;

@@ -19,8 +19,12 @@
 #define ID_EDIT_PASTE 0xE125
 #define ID_EDIT_SELECT_ALL 0xE12A
 #define ID_WINDOW_NEW 0xE130
+#define ID_WINDOW_ARRANGE 0xE131
 #define ID_WINDOW_CASCADE 0xE132
 #define ID_WINDOW_TILE_HORZ 0xE133
+#define ID_WINDOW_TILE_VERT 0xE134
+// The Window menu's list of an MDI frame's document windows: the first, the second, ...
+#define AFX_IDM_FIRST_MDICHILD 0xFF00
 #define ID_APP_ABOUT 0xE140
 #define ID_APP_EXIT 0xE141
 // The Apply button of a property sheet, beside OK (IDOK) and Cancel (IDCANCEL).

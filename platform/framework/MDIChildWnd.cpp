@@ -142,6 +142,13 @@ BOOL CMDIChildWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
         *result = 0;
         return TRUE;
     }
+    if (message == WM_SETTEXT) {
+        // The Window menu shows the new title.
+        *result = Default();
+        if (platform::MdiClient* client = Client())
+            client->ChildRetitled();
+        return TRUE;
+    }
     if (message != WM_MDIACTIVATE)
         return CFrameWnd::OnWndMsg(message, wParam, lParam, result);
     HWND deactivated = reinterpret_cast<HWND>(wParam), activated = reinterpret_cast<HWND>(lParam);
@@ -153,20 +160,15 @@ BOOL CMDIChildWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
 void CMDIChildWnd::OnShowWindow(BOOL bShow, UINT nStatus)
 {
     CFrameWnd::OnShowWindow(bShow, nStatus);
-    platform::MdiClient* client = Client();
-    if (!client)
-        return;
-    // A child shown while none is active becomes the active one; the active child hidden hands
-    // over to the next shown one.
-    if (bShow && !client->ActiveChild())
-        client->ActivateChild(m_hWnd);
-    else if (!bShow)
-        client->ChildLeaving(m_hWnd);
+    if (platform::MdiClient* client = Client())
+        client->ChildShowing(m_hWnd, bShow);
 }
 
 void CMDIChildWnd::OnDestroy()
 {
-    if (platform::MdiClient* client = Client())
+    if (platform::MdiClient* client = Client()) {
         client->ChildLeaving(m_hWnd);
+        client->ChildDestroyed(m_hWnd);
+    }
     CFrameWnd::OnDestroy();
 }

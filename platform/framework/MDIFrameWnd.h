@@ -22,7 +22,8 @@ public:
     CMDIFrameWnd();
     ~CMDIFrameWnd() override;
 
-    // Makes the MDI client; the window menu is not used.
+    // Makes the MDI client, with the Window menu it keeps listing the document windows in (null
+    // for none; MDISetMenu gives one later).
     virtual BOOL CreateClient(LPCREATESTRUCT lpCreateStruct, CMenu* pWindowMenu);
 
     // The active child; *pbMaximized tells whether it is maximised.
@@ -31,11 +32,21 @@ public:
     void MDIMaximize(CWnd* pWnd);
     void MDIRestore(CWnd* pWnd);
     void MDINext();
+    void MDIPrev();
     void MDICascade();
+    // MDITILE_VERTICAL (side by side) or MDITILE_HORIZONTAL (one above the other).
+    void MDITile(int nType);
+    void MDIIconArrange();
+    // Puts the menu bar in place (when given) and makes pWindowMenu the Window menu.
+    CMenu* MDISetMenu(CMenu* pFrameMenu, CMenu* pWindowMenu);
 
     CFrameWnd* GetActiveFrame() override;
-    // The active child first, then the frame's own way.
+    // The active child first, then the Window menu's commands (Cascade, Tile Horizontally, Tile
+    // Vertically, Arrange Icons, a window of its list), then the frame's own way.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;
+    // The keys of the document windows, while the focus is in one: Ctrl+F6 and Ctrl+Shift+F6 go
+    // to the next and the previous one, Ctrl+F4 closes the active one.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     void OnUpdateFrameTitle(BOOL bAddToTitle) override;
 
     HWND m_hWndMDIClient = nullptr;
@@ -49,5 +60,7 @@ protected:
     void OnNcDestroy() override;
 
 private:
+    BOOL OnWindowCommand(UINT nID, int nCode, void* pExtra);
+
     platform::MdiClient m_wndMDIClient;
 };

@@ -9,6 +9,7 @@
 #include "../win/PaintDC.h"
 #include "../win/MessageBoxScript.h"
 #include "../win/Pump.h"
+#include "../win/WindowManager.h"
 #include "DialogNavigation.h"
 #include "ControlConstants.h"
 #include "ControlDrawing.h"
@@ -78,11 +79,8 @@ BOOL MessageBoxWindow::Create(HWND owner, const char* caption)
     GetClientRect(&inside);
     const int width = client.cx + window.Width() - inside.Width();
     const int height = client.cy + window.Height() - inside.Height();
-    CRect around(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-    if (owner && ::IsWindowVisible(owner))
-        ::GetWindowRect(owner, &around);
-    SetWindowPos(nullptr, around.left + (around.Width() - width) / 2, around.top + (around.Height() - height) / 2, width,
-                 height, SWP_NOZORDER | SWP_NOACTIVATE);
+    const CPoint at = CentredOverOwner(owner, CSize(width, height));
+    SetWindowPos(nullptr, at.x, at.y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
     SetFont(&m_font, FALSE);
     CreateButtons(client);
     // A box without a way out (Yes and No, say) must be answered: its close box does nothing.

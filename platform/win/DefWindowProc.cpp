@@ -3,6 +3,7 @@
 
 #include "../gdi/DC.h"
 #include "../gdi/SysColors.h"
+#include "DropFiles.h"
 #include "InputState.h"
 #include "MenuTracking.h"
 #include "NonClient.h"
@@ -27,6 +28,11 @@ BOOL DefaultState(WindowRecord& record, UINT message, WPARAM wParam, LPARAM lPar
         result = TRUE;
         return TRUE;
     }
+    case WM_DROPFILES:
+        // Files nobody took: their list is freed.
+        DragFinish(reinterpret_cast<HDROP>(wParam));
+        result = 0;
+        return TRUE;
     case WM_SETTEXT:
         record.text = lParam ? reinterpret_cast<const char*>(lParam) : "";
         record.frameNeeded = TRUE;

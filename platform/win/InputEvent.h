@@ -13,7 +13,8 @@ namespace platform {
 enum class MouseButton { Left, Right, Middle };
 
 struct InputEvent {
-    enum class Kind { PointerMove, ButtonDown, ButtonUp, Wheel, KeyDown, KeyUp, Char, Action, AdvanceClock };
+    // Modifiers: the modifier keys a display says are held from here on (HeldModifiers.h).
+    enum class Kind { PointerMove, ButtonDown, ButtonUp, Wheel, KeyDown, KeyUp, Char, Modifiers, Action, AdvanceClock };
 
     Kind kind = Kind::Action;
     CPoint point; // screen coordinates of pointer events
@@ -23,7 +24,7 @@ struct InputEvent {
     HWND window = nullptr;
     MouseButton button = MouseButton::Left;
     BOOL doubleClick = FALSE; // a press that completes a double click
-    UINT modifiers = 0;       // MK_SHIFT and MK_CONTROL held during a pointer event
+    UINT modifiers = 0;       // MK_SHIFT and MK_CONTROL held during a pointer event; MK_ALT too for Modifiers
     int value = 0;            // virtual key, character or wheel delta
     DWORD milliseconds = 0;   // clock steps
     BOOL continuation = FALSE;

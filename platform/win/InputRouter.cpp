@@ -1,6 +1,7 @@
 #include "InputRouter.h"
 
 #include "EventLog.h"
+#include "HeldModifiers.h"
 #include "InputState.h"
 #include "Focus.h"
 #include "MessageQueue.h"
@@ -176,6 +177,21 @@ void RouteChar(const InputEvent& event)
     MessageQueue::Instance().AddInputMessage(MakeMessage(target, message, WPARAM(BYTE(event.value)), 1));
 }
 
+UINT HeldModifierFlags(const InputState& input)
+{
+    return (input.IsKeyDown(VK_SHIFT) ? UINT(MK_SHIFT) : 0u) | (input.IsKeyDown(VK_CONTROL) ? UINT(MK_CONTROL) : 0u) |
+           (input.IsKeyDown(VK_MENU) ? UINT(MK_ALT) : 0u);
+}
+
+std::string ModifierNames(UINT mkFlags)
+{
+    std::string names;
+    for (const auto& [flag, name] : {std::pair{UINT(MK_SHIFT), " Shift"}, {UINT(MK_CONTROL), " Ctrl"}, {UINT(MK_ALT), " Alt"}})
+        if (mkFlags & flag)
+            names += name;
+    return names.empty() ? " none" : names;
+}
+
 void RouteWheel(const InputEvent& event)
 {
     auto& input = InputState::Instance();
@@ -191,7 +207,24 @@ void RouteWheel(const InputEvent& event)
     EventLog::Instance().Add("wheel " + std::to_string(event.value) + " -> " + WindowTable::Describe(target));
 }
 
+void RouteHeldModifiers(const InputEvent& event)
+{
+    auto& input = InputState::Instance();
+    const UINT before = HeldModifierFlags(input);
+    input.HoldModifiers(event.modifiers);
+    if (HeldModifierFlags(input) != before)
+        EventLog::Instance().Add("modifiers held as the display says:" + ModifierNames(event.modifiers));
+}
+
 } // namespace
+
+void QueueHeldModifiers(UINT mkFlags)
+{
+    InputEvent event;
+    event.kind = InputEvent::Kind::Modifiers;
+    event.modifiers = mkFlags & (MK_SHIFT | MK_CONTROL | MK_ALT);
+    MessageQueue::Instance().QueueInput(std::move(event));
+}
 
 void RouteInputEvent(const InputEvent& event)
 {
@@ -213,6 +246,9 @@ void RouteInputEvent(const InputEvent& event)
         break;
     case InputEvent::Kind::Char:
         RouteChar(event);
+        break;
+    case InputEvent::Kind::Modifiers:
+        RouteHeldModifiers(event);
         break;
     default:
         break;

@@ -42,6 +42,27 @@ void InputState::SetKey(int virtualKey, BOOL down)
     key = BYTE(down ? (key | 0x80) : (key & ~0x80));
 }
 
+void InputState::HoldModifiers(UINT mkFlags)
+{
+    struct Modifier {
+        UINT flag;
+        int key, left, right;
+    };
+    static constexpr Modifier modifiers[] = {
+        {MK_SHIFT, VK_SHIFT, VK_LSHIFT, VK_RSHIFT},
+        {MK_CONTROL, VK_CONTROL, VK_LCONTROL, VK_RCONTROL},
+        {MK_ALT, VK_MENU, VK_LMENU, VK_RMENU},
+    };
+    for (const Modifier& m : modifiers) {
+        const bool down = ((m_keys[std::size_t(m.key)] | m_keys[std::size_t(m.left)] | m_keys[std::size_t(m.right)]) & 0x80) != 0;
+        if ((mkFlags & m.flag) && !down)
+            SetKey(m.key, TRUE);
+        if (!(mkFlags & m.flag))
+            for (const int key : {m.key, m.left, m.right})
+                SetKey(key, FALSE);
+    }
+}
+
 UINT InputState::MouseKeyFlags() const
 {
     UINT flags = 0;

@@ -31,6 +31,9 @@ public:
     // Modifiers given with a pointer event count as held while that event is delivered.
     void SetTransientModifiers(UINT mkFlags) { m_transient = mkFlags; }
     UINT TransientModifiers() const { return m_transient; }
+    // Shift, Ctrl and Alt held or released as MK_SHIFT, MK_CONTROL and MK_ALT say (a display's
+    // word, see HeldModifiers.h); keys that agree already are left as they are.
+    void HoldModifiers(UINT mkFlags);
     // The MK_ flags of the buttons and modifiers held now.
     UINT MouseKeyFlags() const;
     CPoint Confine(CPoint point) const;

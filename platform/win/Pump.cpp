@@ -56,7 +56,15 @@ namespace {
 
 int g_modalDepth = 0;
 
+std::function<BOOL()>& ProgramEnding()
+{
+    static std::function<BOOL()> ending;
+    return ending;
+}
+
 } // namespace
+
+void SetProgramEnding(std::function<BOOL()> ending) { ProgramEnding() = std::move(ending); }
 
 int ModalLoopDepth() { return g_modalDepth; }
 
@@ -70,6 +78,10 @@ LoopEnd RunModalLoop(const std::function<BOOL()>& ended, const std::string& name
         if (count == kRunawayLimit) {
             EventLog::Instance().Add(name + ": stopped after " + std::to_string(count) + " messages");
             return LoopEnd::Runaway;
+        }
+        if (ProgramEnding() && ProgramEnding()()) {
+            EventLog::Instance().Add(name + ": the program ends, cancelled");
+            return LoopEnd::Ending;
         }
         MSG msg;
         if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {

@@ -13,8 +13,16 @@ enum class LoopEnd {
     Ended,  // the ending condition came true
     RanDry, // nothing was left to deliver first; the loop ended itself as cancelled
     Quit,   // WM_QUIT arrived (and is posted again for the outer loop)
-    Runaway // the loop went on far longer than any real input could make it (a message storm)
+    Runaway, // the loop went on far longer than any real input could make it (a message storm)
+    Ending   // the program ends (SetProgramEnding); the loop ended as cancelled
 };
+
+// What tells the modal loops that the program ends: its session ended while a loop waits for
+// the person (a quit, an error that ends piped commands, a signal, the main window closed). Every
+// loop asks at each turn, and while the answer is TRUE each one ends at once, menus and drags
+// included, the outer ones after the inner; none waits for a person who is not coming. Null:
+// nothing ends them but their own input and WM_QUIT.
+PLATFORM_API void SetProgramEnding(std::function<BOOL()> ending);
 
 // Delivers queued messages until `ended` answers TRUE. `filter` sees each message first and
 // takes it over by answering TRUE (a drag or tracking loop watching the pointer). A loop that

@@ -27,6 +27,11 @@ void FrameChanged(HWND hwnd);
 // The window's temporary CWnd, if FromHandle made one.
 void ForgetTemporaryWindow(HWND hwnd);
 
+// Where a popup of `size` without a place of its own goes (a centred dialog, a message box):
+// centred over its owner's top-level window when that is shown and not minimised, else over
+// the work area; kept within the work area, its top-left corner first.
+CPoint CentredOverOwner(HWND owner, CSize size);
+
 // Sends a message to every window: each top-level window and all its descendants.
 void SendToAllWindows(UINT message, WPARAM wParam, LPARAM lParam);
 

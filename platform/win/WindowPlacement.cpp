@@ -1,5 +1,8 @@
 // Where windows are: placement, showing and hiding, coordinates, and finding the window at a
 // point.
+#include <algorithm>
+
+#include "../core/ScreenArea.h"
 #include "Focus.h"
 #include "NonClient.h"
 #include "Painting.h"
@@ -9,6 +12,19 @@
 #include "WinApi.h"
 
 namespace platform {
+
+CPoint CentredOverOwner(HWND owner, CSize size)
+{
+    const CRect work = ScreenArea::Current().work;
+    CRect around = work;
+    HWND top = owner && IsWindow(owner) ? WindowTable::Instance().Root(owner) : nullptr;
+    if (top && IsWindowVisible(top) && !IsIconic(top))
+        GetWindowRect(top, &around);
+    CPoint at(around.left + (around.Width() - size.cx) / 2, around.top + (around.Height() - size.cy) / 2);
+    at.x = std::max<LONG>(work.left, std::min<LONG>(at.x, work.right - size.cx));
+    at.y = std::max<LONG>(work.top, std::min<LONG>(at.y, work.bottom - size.cy));
+    return at;
+}
 
 CPoint WindowOriginOnScreen(const WindowRecord& record)
 {

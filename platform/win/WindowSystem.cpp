@@ -12,6 +12,7 @@
 #include "MenuTracking.h"
 #include "MessageBoxScript.h"
 #include "MessageQueue.h"
+#include "Pump.h"
 #include "SystemMetrics.h"
 #include "TimerTable.h"
 #include "WinApi.h"
@@ -40,6 +41,7 @@ void ResetWindowSystem()
     ScreenArea::Current().Reset();
     ResetSysColors();
     MessageBoxScript::Instance().Reset();
+    SetProgramEnding(nullptr);
     EventLog::Instance().Clear();
 }
 

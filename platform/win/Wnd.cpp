@@ -7,6 +7,7 @@
 #include "../gdi/DC.h"
 #include "../gdi/Font.h"
 #include "../gdi/GdiTypes.h"
+#include "DropFiles.h"
 #include "Painting.h"
 #include "WindowManager.h"
 #include "WindowTable.h"
@@ -273,6 +274,8 @@ void CWnd::CenterWindow(CWnd* alternateOwner)
     ::SetWindowPos(m_hWnd, nullptr, area.left + (area.Width() - self.Width()) / 2,
                    area.top + (area.Height() - self.Height()) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
+
+void CWnd::DragAcceptFiles(BOOL accept) { ::DragAcceptFiles(m_hWnd, accept); }
 
 void CWnd::Invalidate(BOOL erase) { ::InvalidateRect(m_hWnd, nullptr, erase); }
 void CWnd::InvalidateRect(LPCRECT rect, BOOL erase) { ::InvalidateRect(m_hWnd, rect, erase); }

@@ -133,6 +133,8 @@ public:
     CWnd* ChildWindowFromPoint(POINT point) const;
     static CWnd* WindowFromPoint(POINT point);
     void CenterWindow(CWnd* alternateOwner = nullptr);
+    // Whether files dropped by other programs come to this window (DropFiles.h).
+    void DragAcceptFiles(BOOL accept = TRUE);
 
     // Painting.
     void Invalidate(BOOL erase = TRUE);
@@ -227,6 +229,9 @@ protected:
     virtual void OnNcLButtonUp(UINT hitTest, CPoint point);
     virtual void OnNcLButtonDblClk(UINT hitTest, CPoint point);
     virtual void OnContextMenu(CWnd* wnd, CPoint point);
+    // Files dropped by another program; the handler reads them with DragQueryFile and calls
+    // DragFinish (the default processing frees them unread).
+    virtual void OnDropFiles(HDROP drop);
 
     // Keyboard.
     virtual void OnKeyDown(UINT nChar, UINT repeatCount, UINT flags);

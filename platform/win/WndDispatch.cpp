@@ -81,6 +81,7 @@ BOOL CWnd::DispatchMouse(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
     case WM_NCLBUTTONUP: OnNcLButtonUp(flags, PointOf(lParam)); return TRUE;
     case WM_NCLBUTTONDBLCLK: OnNcLButtonDblClk(flags, PointOf(lParam)); return TRUE;
     case WM_CONTEXTMENU: OnContextMenu(WndOf(wParam), PointOf(lParam)); return TRUE;
+    case WM_DROPFILES: OnDropFiles(reinterpret_cast<HDROP>(wParam)); return TRUE;
     default: return FALSE;
     }
 }

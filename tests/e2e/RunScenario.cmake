@@ -52,12 +52,19 @@ foreach(step RANGE 1 20)
   endif()
 endforeach()
 
+# The settings name the game data files opened last by their whole paths: an expected file
+# writes the project's folder, where the examples lie, as <project>.
+file(REAL_PATH ${SCENARIO}/../../.. project)
 if(EXISTS ${SCENARIO}/home.expected)
   file(GLOB_RECURSE expected_files RELATIVE ${SCENARIO}/home.expected ${SCENARIO}/home.expected/*)
   foreach(f ${expected_files})
-    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${SCENARIO}/home.expected/${f} ${WORK}/${f}
-                    RESULT_VARIABLE differs)
-    if(differs)
+    file(READ ${SCENARIO}/home.expected/${f} expected_file)
+    string(REPLACE "<project>" "${project}" expected_file "${expected_file}")
+    set(actual_file "")
+    if(EXISTS ${WORK}/${f})
+      file(READ ${WORK}/${f} actual_file)
+    endif()
+    if(NOT EXISTS ${WORK}/${f} OR NOT "${actual_file}" STREQUAL "${expected_file}")
       string(APPEND failures "host folder: ${f} differs from the expected file\n")
     endif()
   endforeach()

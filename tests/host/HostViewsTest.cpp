@@ -312,7 +312,7 @@ TEST_F(HostViewsTest, AScreenReaderReadsTheRaceTableAndWorksTheMenuBar)
     std::vector<std::string> titles;
     for (const Node& menu : Children(bar))
         titles.push_back(NameOf(menu));
-    EXPECT_EQ(titles, (std::vector<std::string>{"File", "View", "Plug-ins", "Help"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"File", "View", "Plug-ins", "Window", "Help"}));
     const Node view = Children(bar)[1];
     const std::vector<Node> views = Children(view);
     const auto planets = std::find_if(views.begin(), views.end(), [](const Node& n) { return NameOf(n) == "Planets"; });
@@ -328,6 +328,21 @@ TEST_F(HostViewsTest, AScreenReaderReadsTheRaceTableAndWorksTheMenuBar)
         told.push_back(Describe(event));
     for (const char* line : {"window-deactivate frame 'Races'", "window-activate frame 'Planets'"})
         EXPECT_NE(std::find(told.begin(), told.end(), line), told.end()) << line << '\n' << testing::PrintToString(told);
+
+    // The Window menu lists both, the active one checked, and its items work as the others do.
+    const std::vector<Node> windows = Children(Children(bar)[3]);
+    std::vector<std::string> listed;
+    for (const Node& item : windows)
+        if (RoleOf(item) != Role::Separator)
+            listed.push_back(NameOf(item) + (StatesOf(item).Has(State::Checked) ? " (checked)" : ""));
+    EXPECT_EQ(std::vector<std::string>(listed.end() - 2, listed.end()),
+              (std::vector<std::string>{"1 Races", "2 Planets (checked)"}));
+    const auto races = std::find_if(windows.begin(), windows.end(), [](const Node& n) { return NameOf(n) == "1 Races"; });
+    ASSERT_NE(races, windows.end());
+    EXPECT_TRUE(DoAction(*races, 0));
+    Automation::Instance().RunUntilIdle();
+    m_host->Idle();
+    EXPECT_EQ(m_host->MainFrame()->MDIGetActive()->GetSafeHwnd(), ::GetParent(List("Races").GetSafeHwnd()));
 }
 
 } // namespace

@@ -6,11 +6,12 @@
 //     (copy by default), prints "ready" once it is up, and after a drop prints
 //     "dropped ACTION as TYPE, asked ACTION" (the action given, and the one the source asked
 //     for last) and the text (UTF-8, as received) to standard output, then ends.
-//   dnd_peer source TEXT X,Y [X,Y ...] [copy|move] [hold=SECONDS]
+//   dnd_peer source TEXT X,Y [X,Y ...] [copy|move] [hold=SECONDS] [uri-list]
 //     drags TEXT (UTF-8) over the points on the screen, asking for the action given, prints
 //     "status X,Y accept|refuse" for each answer, waits over the last point as long as asked,
 //     drops there when it was accepted and prints "finished accept|refuse ACTION" (or "left"
-//     when it was not), then ends.
+//     when it was not), then ends. With uri-list, TEXT is a list of URIs (one a line, as a file
+//     manager drags files) offered as text/uri-list first, and as UTF-8 text too.
 //
 // Either ends with status 1 when the other side does not answer within 20 seconds.
 #include <X11/Xatom.h>
@@ -30,6 +31,7 @@ namespace {
 
 Display* d = nullptr;
 Window self = 0;
+bool uriList = false; // the text dragged is a list of files (text/uri-list)
 
 Atom A(const char* name) { return XInternAtom(d, name, False); }
 
@@ -187,10 +189,12 @@ void Serve(XEvent& event, const std::string& text)
     reply.time = r.time;
     reply.property = None;
     if (r.target == A("TARGETS")) {
-        const Atom targets[] = {A("TARGETS"), A("UTF8_STRING")};
-        XChangeProperty(d, r.requestor, r.property, XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(targets), 2);
+        const Atom targets[] = {A("TARGETS"), A("UTF8_STRING"), A("text/uri-list")};
+        XChangeProperty(d, r.requestor, r.property, XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(targets),
+                        uriList ? 3 : 2);
         reply.property = r.property;
-    } else if (r.target == A("UTF8_STRING") || r.target == A("text/plain;charset=utf-8")) {
+    } else if (r.target == A("UTF8_STRING") || r.target == A("text/plain;charset=utf-8") ||
+               (uriList && r.target == A("text/uri-list"))) {
         XChangeProperty(d, r.requestor, r.property, r.target, 8, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
         reply.property = r.property;
@@ -218,7 +222,9 @@ int Source(const std::string& text, const std::vector<std::pair<int, int>>& poin
             if (target)
                 Send(target, A("XdndLeave"), long(self), 0, 0, 0, 0);
             target = under;
-            if (target)
+            if (target && uriList)
+                Send(target, A("XdndEnter"), long(self), 5L << 24, long(A("text/uri-list")), long(A("UTF8_STRING")), 0);
+            else if (target)
                 Send(target, A("XdndEnter"), long(self), 5L << 24, long(A("UTF8_STRING")), long(A("text/plain;charset=utf-8")), 0);
         }
         if (!target) {
@@ -288,6 +294,8 @@ int main(int argc, char** argv)
             const auto comma = args[i].find(',');
             if (args[i].rfind("hold=", 0) == 0)
                 hold = std::atoi(args[i].c_str() + 5);
+            else if (args[i] == "uri-list")
+                uriList = true;
             else if (comma == std::string::npos)
                 asked = args[i];
             else
@@ -295,6 +303,7 @@ int main(int argc, char** argv)
         }
         return Source(args[1], points, asked, hold);
     }
-    std::cerr << "usage: dnd_peer target X Y WIDTH HEIGHT [copy|move] | dnd_peer source TEXT X,Y... [copy|move] [hold=SECONDS]\n";
+    std::cerr << "usage: dnd_peer target X Y WIDTH HEIGHT [copy|move] | dnd_peer source TEXT X,Y... [copy|move] [hold=SECONDS] "
+                 "[uri-list]\n";
     return 2;
 }

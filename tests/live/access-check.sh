@@ -185,7 +185,7 @@ echo "live check: the Cancel button's click action closed the dialog"
 
 # The menu bar, and the items that keys reach told as the focus.
 client menus >"$work/menus" || fail "no menu bar on the bus: $(cat "$work/client.log")"
-for menu in "menu 'File': menu item 'Open game data...' keys o;;<Control>o, menu item 'Settings...' keys s;;, separator '', menu item 'Exit' keys x;;" \
+for menu in "menu 'File': menu item 'Open game data...' keys o;;<Control>o, menu item 'Settings...' keys s;;, separator '', menu item '1 games.txt' keys 1;;, separator '', menu item 'Exit' keys x;;" \
   "menu 'View': menu item 'Races' keys r;;, menu item 'Planets' keys p;;, menu item 'From/To list' keys f;;" \
   "menu 'Plug-ins': menu item 'Pact warnings' keys ;;, menu item 'Growthmark' keys ;;"; do
   grep -qxF "$menu" "$work/menus" || fail "the menu bar reads $(cat "$work/menus"), without $menu"

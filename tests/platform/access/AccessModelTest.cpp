@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
+
 #include "AccessTestSupport.h"
 #include "DialogTestSupport.h"
 #include "platform/access/AccessModel.h"
+#include "platform/access/AccessText.h"
+#include "platform/framework/Edit.h"
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/TreeCtrl.h"
 
@@ -138,6 +143,93 @@ TEST_F(DialogFixture, TextIsSelectedCopiedAndPastedByAClient)
     EXPECT_EQ(selected, std::optional(std::pair(0, 1)));
     EXPECT_EQ(pasted, "424");
     EXPECT_EQ(cut, "4");
+}
+
+// A client's edits of a field: a range outside the text, or a text past the field's limit
+// (30,000 characters, as dialogs leave it), changes nothing and answers false; an edit is made
+// against the text as it stands when its turn comes, so one that no longer fits changes nothing.
+TEST_F(DialogFixture, ClientEditsKeepToTheFieldsTextAndLimit)
+{
+    const std::string ten = "0123456789", full(30000, 'x');
+    struct Case {
+        const char* name;
+        std::string before;
+        std::function<bool(const Node&)> edit;
+        bool answer;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"insert before the text", "abc", [](const Node& f) { return ReplaceText(f, -1, -1, "x"); }, false, "abc"},
+        {"insert past the text", "abc", [](const Node& f) { return ReplaceText(f, 4, 4, "x"); }, false, "abc"},
+        {"insert at the end", "abc", [](const Node& f) { return ReplaceText(f, 3, 3, "x"); }, true, "abcx"},
+        {"delete backwards", ten, [](const Node& f) { return ReplaceText(f, 6, 2, ""); }, false, ten},
+        {"delete the widest range", ten, [](const Node& f) { return ReplaceText(f, INT_MIN, INT_MAX, ""); }, false, ten},
+        {"delete within", ten, [](const Node& f) { return ReplaceText(f, 2, 6, ""); }, true, "016789"},
+        {"a text past the limit", "abc", [](const Node& f) { return SetText(f, std::string(30001, 'x')); }, false, "abc"},
+        {"a text at the limit", "abc", [&](const Node& f) { return SetText(f, full); }, true, full},
+        {"an insert past the limit", full, [](const Node& f) { return ReplaceText(f, 0, 0, "y"); }, false, full},
+        {"a delete from a full field", full, [](const Node& f) { return ReplaceText(f, 0, 29990, ""); }, true, std::string(10, 'x')},
+        {"characters the code page lacks", "abc", [](const Node& f) { return SetText(f, "Пакт 日本"); }, true, "Пакт ??"},
+        // Both fit when asked for; by the second's turn the first has left two characters.
+        {"a second edit that no longer fits", ten,
+         [](const Node& f) { return ReplaceText(f, 0, 8, "") && ReplaceText(f, 5, 10, ""); }, true, "89"},
+    };
+    TreatyOptionsDialog dialog;
+    std::vector<std::pair<bool, std::string>> seen(std::size(cases));
+    // Each case is queued by the one before, so that the edits it queues come before its look.
+    std::function<void(std::size_t)> run = [&](std::size_t i) {
+        if (i == std::size(cases)) {
+            driver.ClickButton(IDCANCEL);
+            return;
+        }
+        const HWND field = ::GetDlgItem(::GetActiveWindow(), kTill);
+        ::SetWindowText(field, cases[i].before.c_str());
+        seen[i].first = cases[i].edit(Node::Of(field));
+        driver.Queue("look", [&, i, field] {
+            seen[i].second = TextOf(Node::Of(field));
+            run(i + 1);
+        });
+    };
+    driver.Queue("edit", [&] { run(0); });
+    dialog.DoModal();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(seen[i].first, cases[i].answer);
+        EXPECT_EQ(seen[i].second, cases[i].after);
+    }
+}
+
+// A field scrolled far into a long text: each character is placed where it is drawn, which a
+// position cut to 16 bits would lose, and a point finds it again; reads cost what they answer.
+TEST_F(DialogFixture, ALongFieldIsReadAndPlacedWhereItIsDrawn)
+{
+    NotificationSink sink;
+    sink.Make();
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(10, 10, 210, 34), &sink, 1));
+    edit.LimitText(0);
+    std::string text(100000, 'w');
+    text.replace(99990, 10, "end words.");
+    edit.SetWindowText(text.c_str());
+    edit.SetSel(100000, 100000);
+    const Node field = Node::Of(edit.m_hWnd);
+    const CRect box = ExtentsOf(field);
+    for (const int offset : {99990, 99995, 99999}) {
+        SCOPED_TRACE(offset);
+        const CRect character = CharacterExtentsOf(field, offset);
+        EXPECT_TRUE(box.PtInRect(character.CenterPoint()));
+        EXPECT_EQ(OffsetAtPoint(field, character.CenterPoint()), offset);
+        EXPECT_EQ(RangeExtentsOf(field, offset, 100000).right, CharacterExtentsOf(field, 99999).right);
+    }
+    EXPECT_LT(CharacterExtentsOf(field, 0).right, box.left) << "scrolled out on the left";
+    const NodeText read(field);
+    EXPECT_EQ(read.Count(), 100000);
+    EXPECT_EQ(read.Utf8(99990, -1), "end words.");
+    EXPECT_EQ(read.PieceAt(99995, TextUnit::Word), std::optional(std::pair(99994, 100000)));
+    EXPECT_EQ(read.PieceAt(100001, TextUnit::Word), std::nullopt);
+    EXPECT_EQ(read.CharacterAt(99999), std::optional(U'.'));
+    EXPECT_EQ(read.CharacterAt(INT_MAX), std::nullopt);
+    EXPECT_TRUE(RangeExtentsOf(field, INT_MAX, int64_t(INT_MAX) + 1).IsRectEmpty());
 }
 
 // A client's click is queued: the request is answered first, and the button acts when the
@@ -286,6 +378,10 @@ TEST_F(DialogFixture, TableCellsAreMadeFromTheirCoordinates)
     EXPECT_EQ(TableCellNode(hwnd, 999999, 2), Node::CellOf(hwnd, 1000000, 3));
     EXPECT_FALSE(TableCellNode(hwnd, 1000000, 0));
     EXPECT_FALSE(TableCellNode(hwnd, 0, 3));
+    // Numbers near the largest int name no cell, rather than wrapping round with the headers.
+    EXPECT_FALSE(TableCellNode(hwnd, INT_MAX, 0));
+    EXPECT_FALSE(TableCellNode(hwnd, 0, INT_MAX));
+    EXPECT_FALSE(TableCellNode(hwnd, INT_MIN, INT_MIN));
 }
 
 TEST_F(DialogFixture, TableCellExtentsAndHitTestingFollowTheTablesGeometry)

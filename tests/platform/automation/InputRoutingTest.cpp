@@ -3,6 +3,7 @@
 #include "platform/automation/Automation.h"
 #include "platform/core/ScreenArea.h"
 #include "platform/win/Cursor.h"
+#include "platform/win/HeldModifiers.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/WindowTable.h"
 
@@ -130,6 +131,60 @@ TEST_F(InputRoutingTest, ModifiersAndButtonsShowInTheFlagsAndTheKeyState)
     EXPECT_EQ(down->wParam, WPARAM(MK_LBUTTON | MK_SHIFT));
     EXPECT_LT(shiftDuringPress, 0);
     EXPECT_GE(GetKeyState(VK_LBUTTON), 0) << "released";
+}
+
+// A display tells the modifiers its events carry; they count whatever keys were seen, and with
+// no word from a display the keys seen count alone.
+TEST_F(InputRoutingTest, ModifiersADisplaySaysAreHeldCountForKeysButtonsAndWheel)
+{
+    enum class Then { KeyV, Click, Wheel };
+    struct Case {
+        const char* name;
+        int seen;                 // a modifier key seen going down first, or 0
+        std::optional<UINT> held; // what the display says is held, if it says anything
+        Then then;
+        UINT message;
+        UINT flags; // MK_ flags of the pointer message
+    } cases[] = {
+        {"Alt held from before the focus came", 0, MK_ALT, Then::KeyV, WM_SYSKEYDOWN, 0},
+        {"Alt seen going down", VK_MENU, std::nullopt, Then::KeyV, WM_SYSKEYDOWN, 0},
+        {"Alt released where it was not seen", VK_MENU, 0u, Then::KeyV, WM_KEYDOWN, 0},
+        {"plain key", 0, 0u, Then::KeyV, WM_KEYDOWN, 0},
+        {"Ctrl and Shift held at a click", 0, MK_CONTROL | MK_SHIFT, Then::Click, WM_LBUTTONDOWN,
+         MK_LBUTTON | MK_CONTROL | MK_SHIFT},
+        {"Shift released where it was not seen", VK_SHIFT, 0u, Then::Click, WM_LBUTTONDOWN, MK_LBUTTON},
+        {"Ctrl held at the wheel", 0, MK_CONTROL, Then::Wheel, WM_MOUSEWHEEL, MK_CONTROL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        left.SetFocus();
+        if (c.seen)
+            auto_.KeyDown(c.seen);
+        if (c.held)
+            platform::QueueHeldModifiers(*c.held);
+        switch (c.then) {
+        case Then::KeyV: auto_.KeyDown('V'); break;
+        case Then::Click: auto_.Press(CPoint(110, 110)); break;
+        case Then::Wheel: auto_.Wheel(120, CPoint(110, 110)); break;
+        }
+        left.received.clear();
+        auto_.RunUntilIdle();
+        const auto first = std::find_if(left.received.begin(), left.received.end(), [&](const MSG& m) {
+            return c.then == Then::KeyV ? (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) && m.wParam == 'V'
+                                        : m.message == c.message;
+        });
+        ASSERT_NE(first, left.received.end());
+        EXPECT_EQ(first->message, c.message);
+        if (c.then == Then::KeyV)
+            EXPECT_EQ((first->lParam >> 29) & 1, c.message == WM_SYSKEYDOWN ? 1 : 0) << "the Alt bit";
+        else
+            EXPECT_EQ(UINT(LOWORD(first->wParam)), c.flags);
+        // Everything let go before the next case.
+        platform::QueueHeldModifiers(0);
+        auto_.KeyUp('V');
+        auto_.Release(CPoint(110, 110));
+        auto_.RunUntilIdle();
+    }
 }
 
 TEST_F(InputRoutingTest, DoubleClickNeedsAClassThatAsksForIt)

@@ -8,6 +8,8 @@
 #include "platform/automation/Automation.h"
 #include "platform/win/CmdUI.h"
 #include "platform/win/Cursor.h"
+#include "platform/win/DropFiles.h"
+#include "platform/win/GlobalMemory.h"
 #include "platform/win/OleDropTarget.h"
 
 using namespace wintest;
@@ -342,3 +344,60 @@ TEST(CommandEnabling, HandlersAnswerAndAQuestionNobodyAnswersDisables)
     EXPECT_FALSE(platform::IsCommandEnabled(&target, 3)) << "answered without Enable";
     EXPECT_FALSE(platform::IsCommandEnabled(&target, 4)) << "not answered";
 }
+
+namespace {
+
+// Files dropped by another program go to the window that accepts them, or the one it sits in,
+// unless a window on the way takes drops of its own; the list is read back as it was dropped.
+TEST_F(OleTest, DroppedFilesGoToTheWindowThatAcceptsThemAndReadBackAsDropped)
+{
+    top.DragAcceptFiles();
+    struct Case {
+        const char* name;
+        CPoint at;
+        BOOL enabled;
+        HWND expected;
+    } cases[] = {
+        {"over a child that takes no drops: its frame", CPoint(50, 50), TRUE, top.m_hWnd},
+        {"over a child with a drop target of its own", CPoint(150, 50), TRUE, nullptr},
+        {"while the frame waits for a dialog", CPoint(50, 50), FALSE, nullptr},
+        {"outside every window", CPoint(500, 500), TRUE, nullptr},
+    };
+    for (const Case& c : cases) {
+        top.EnableWindow(c.enabled);
+        EXPECT_EQ(platform::FilesTargetAt(c.at), c.expected) << c.name;
+    }
+    top.EnableWindow(TRUE);
+
+    std::vector<std::string> items;
+    POINT point{};
+    top.onMessage = [&](UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+        if (message != WM_DROPFILES)
+            return std::nullopt;
+        const auto drop = reinterpret_cast<HDROP>(wParam);
+        for (UINT i = 0; i < ::DragQueryFile(drop, 0xFFFFFFFF, nullptr, 0); ++i) {
+            std::string item(::DragQueryFile(drop, i, nullptr, 0), '\0');
+            ::DragQueryFile(drop, i, item.data(), UINT(item.size() + 1));
+            items.push_back(item);
+        }
+        ::DragQueryPoint(drop, &point);
+        ::DragFinish(drop);
+        return 0;
+    };
+    const std::size_t blocks = platform::GlobalMemory::Instance().BlockCount();
+    ASSERT_TRUE(platform::DropFilesFromOutside(CPoint(40, 30), {"/home/me/games.txt", "https://example.org/x"}));
+    input.RunUntilIdle();
+    EXPECT_EQ(items, (std::vector<std::string>{"/home/me/games.txt", "https://example.org/x"}));
+    POINT origin{0, 0};
+    ::ClientToScreen(top.m_hWnd, &origin);
+    EXPECT_EQ(CPoint(point), CPoint(40 - origin.x, 30 - origin.y)) << "in the window's client coordinates";
+    EXPECT_FALSE(platform::DropFilesFromOutside(CPoint(150, 50), {"/home/me/games.txt"}));
+
+    // A window that does not read them lets the default processing free them.
+    top.onMessage = nullptr;
+    ASSERT_TRUE(platform::DropFilesFromOutside(CPoint(40, 30), {"/home/me/games.txt"}));
+    input.RunUntilIdle();
+    EXPECT_EQ(platform::GlobalMemory::Instance().BlockCount(), blocks);
+}
+
+} // namespace

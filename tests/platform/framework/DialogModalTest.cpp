@@ -1,4 +1,9 @@
 #include "DialogTestSupport.h"
+
+#include <algorithm>
+
+#include "platform/core/ScreenArea.h"
+#include "platform/framework/MessageBox.h"
 #include "platform/framework/DialogNavigation.h"
 
 using namespace dialogtest;
@@ -259,6 +264,55 @@ TEST_F(DialogFixture, ModalDialogDisablesItsOwnerAndGivesTheActivationBackWhenIt
     EXPECT_FALSE(ownerEnabled);
     EXPECT_TRUE(owner.IsWindowEnabled());
     EXPECT_EQ(::GetActiveWindow(), owner.m_hWnd);
+}
+
+// A centred dialog, and a message box, open centred over their owner's window, kept within the
+// work area; with the owner hidden, over the work area.
+TEST_F(DialogFixture, CentredDialogsAndMessageBoxesOpenOverTheirOwnerWithinTheWorkArea)
+{
+    platform::ScreenArea::Current().work = CRect(0, 20, 1024, 768);
+    const CRect work = platform::ScreenArea::Current().work;
+    struct Case {
+        const char* name;
+        CRect owner;
+        BOOL shown;
+    } cases[] = {
+        {"owner in the top-left corner", CRect(0, 20, 400, 320), TRUE},
+        {"owner near the bottom-right edge", CRect(800, 600, 1200, 900), TRUE},
+        {"owner hidden", CRect(0, 20, 400, 320), FALSE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NotificationSink owner;
+        owner.Make(c.owner);
+        if (!c.shown)
+            owner.ShowWindow(SW_HIDE);
+        std::vector<CRect> placed;
+        const auto look = [&](HWND popup) {
+            CRect rect;
+            ::GetWindowRect(popup, &rect);
+            placed.push_back(rect);
+        };
+        driver.Queue("look", [&] { look(::GetActiveWindow()); });
+        driver.ClickButton(IDCANCEL);
+        TreatyOptionsDialog dialog;
+        dialog.m_pParentWnd = &owner;
+        dialog.DoModal();
+        platform::SetMessageBoxObserver(look);
+        platform::ShowMessageBox(owner.m_hWnd, "Pact saved.", "refhost", MB_OK);
+        platform::SetMessageBoxObserver(nullptr);
+        ASSERT_EQ(placed.size(), 2u);
+        for (const CRect& rect : placed) {
+            const CRect around = c.shown ? c.owner : work;
+            CPoint centred = around.CenterPoint() - CSize(rect.Width() / 2, rect.Height() / 2);
+            centred.x = std::clamp<LONG>(centred.x, work.left, work.right - rect.Width());
+            centred.y = std::clamp<LONG>(centred.y, work.top, work.bottom - rect.Height());
+            EXPECT_LE(std::abs(rect.left - centred.x), 1);
+            EXPECT_LE(std::abs(rect.top - centred.y), 1);
+            EXPECT_TRUE(work.PtInRect(rect.TopLeft()) && rect.right <= work.right && rect.bottom <= work.bottom);
+        }
+        owner.DestroyWindow();
+    }
 }
 
 TEST_F(DialogFixture, DialogFromTheCurrentModulesResourcesAndAMissingTemplate)

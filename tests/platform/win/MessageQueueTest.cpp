@@ -81,6 +81,32 @@ TEST_F(MessageQueueTest, ModalLoopEndsItselfAsCancelledWhenInputRunsDry)
     EXPECT_TRUE(platform::EventLog::Instance().Contains("Sign treaty dialog: input ran dry, cancelled"));
 }
 
+// The program ending (its session ended while a menu or dialog waits) ends every loop that runs,
+// the inner one at its next turn and the outer ones after it, whatever input is still queued.
+TEST_F(MessageQueueTest, TheProgramEndingEndsEveryModalLoopAtOnce)
+{
+    Recorder w("w");
+    MakeTop(w, CRect(0, 0, 100, 100));
+    BOOL ending = FALSE;
+    platform::SetProgramEnding([&] { return ending; });
+    std::vector<platform::LoopEnd> ends;
+    w.onMessage = [&](UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (m == WM_USER)
+            ends.push_back(platform::RunModalLoop([] { return FALSE; }, "menu bar"));
+        if (m == WM_USER + 1)
+            ending = TRUE;
+        return std::nullopt;
+    };
+    w.PostMessage(WM_USER);
+    w.PostMessage(WM_USER + 1);
+    w.PostMessage(WM_USER + 2);
+    ends.push_back(platform::RunModalLoop([] { return FALSE; }, "dialog"));
+    EXPECT_EQ(ends, (std::vector<platform::LoopEnd>{platform::LoopEnd::Ending, platform::LoopEnd::Ending}));
+    EXPECT_EQ(w.Count(WM_USER + 2), 0) << "nothing more was delivered";
+    EXPECT_TRUE(platform::EventLog::Instance().Contains("menu bar: the program ends, cancelled"));
+    EXPECT_EQ(platform::ModalLoopDepth(), 0);
+}
+
 TEST_F(MessageQueueTest, RunawayLoopIsStoppedAndLogged)
 {
     Recorder w("w");
