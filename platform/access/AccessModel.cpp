@@ -626,7 +626,9 @@ StateSet StatesOf(const Node& node)
         GetWindowRect(hwnd, &client);
         CRect meet;
         states.Add(State::Showing, shown && meet.IntersectRect(cell, client) != 0);
-        states.Add(State::Selectable, table->SelectsCells()).Add(State::Focusable).Add(State::Transient);
+        // A cell keeps its path while the table keeps its shape, and its changes are told: it is
+        // no transient object, which clients would ask about again for every word they say.
+        states.Add(State::Selectable, table->SelectsCells()).Add(State::Focusable);
         states.Add(State::Selected, table->IsSelected(node.Row(), node.col));
         states.Add(State::Focused, GetFocus() == hwnd && table->FocusCell() == TableCellPlace{node.Row(), node.col});
         return states;

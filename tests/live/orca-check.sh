@@ -15,7 +15,7 @@
 #     the desktop's own stack shows as such;
 #   - refhost started first, then Orca: Orca keeps running and reads the menus;
 #   - the time from a key that moves the focus to Orca's first word, refhost beside GTK, is
-#     reported (not checked: the figures live in the benchmark's report).
+#     reported, not checked. LIVE_TRANSCRIPTS=DIR keeps what Orca said.
 if [[ -z ${ORCA_CHECK_BUS:-} ]]; then
   bash "$(dirname "$0")/../../scripts/deps.sh" dbus at-spi2-core python3-gi gir1.2-atspi-2.0 orca zenity >/dev/null
   private=$(mktemp -d)
@@ -34,6 +34,11 @@ orca_log=""
 # Orca ends on SIGTERM, after a while; one that does not is killed: a screen reader left running
 # keeps another from starting for the same user.
 orca_stop() {
+  # LIVE_TRANSCRIPTS=DIR keeps what Orca said in each part, a sentence a line.
+  if [[ -n ${LIVE_TRANSCRIPTS:-} && -n $orca_log && -f $orca_log ]]; then
+    mkdir -p "$LIVE_TRANSCRIPTS"
+    grep "SPEECH OUTPUT" "$orca_log" >"$LIVE_TRANSCRIPTS/$(basename "$orca_log" .log).txt" || true
+  fi
   if [[ -n $orca_pid ]]; then
     kill "$orca_pid" 2>/dev/null || true
     wait_for 5 bash -c "! kill -0 $orca_pid" || kill -9 "$orca_pid" 2>/dev/null || true
@@ -82,7 +87,17 @@ first_word_after() {
   awk -v stamp="${line%% - *}" -v key="$key_time" -v midnight="$(date -d 'today 00:00' +%s)" \
     'BEGIN { split(stamp, t, ":"); printf "%.3f", midnight + t[1] * 3600 + t[2] * 60 + t[3] - key }'
 }
-fail_orca() { fail "$* (Orca's log: $orca_log)"; }
+# moves: Down, Down, Up, Up from Krell in a table of the example's races, each heard with the row
+# it reaches; the median time from the key to Orca's first word, in seconds.
+moves() {
+  local times=() race
+  for race in "Down Vex" "Down Oomi" "Up Vex" "Up Krell"; do
+    key ${race%% *}
+    hear "^${race#* }" "the row of ${race#* }"
+    times+=("$(first_word_after "^${race#* }")")
+  done
+  printf '%s\n' "${times[@]}" | sort -n | awk '{ t[NR] = $1 } END { printf "%.3f", (t[2] + t[3]) / 2 }'
+}
 
 live_start_x 1280x1024 wm
 # Accessibility switched on as a desktop switches it on.
@@ -124,8 +139,8 @@ key Down
 key Down
 hear "^Krell" "the second race"
 hear "^Pact\(12\)" "Krell's pact"
-races_move=$(first_word_after "^Krell")
 echo "live check: View > Races, Down, Down speak the row 'Krell Pact(12)': $(spoken_since "$since" | paste -sd ' ' -)"
+races_move=$(moves)
 
 run "windows"
 before=$(between $((marks - 1)) "$marks")
@@ -206,17 +221,19 @@ hear "^From turn text" "GTK's entry by its label"
 hear "^10 selected" "GTK's entry's value"
 gtk_entry=$(spoken_since 0 | grep -E "^From turn|^10 " | paste -sd ' ' -)
 kill "$zenity_pid"
-zenity --list --title "Races" --column Race --column Status Reds "" Krell "Pact(12)" Vex "" >/dev/null 2>&1 &
+zenity --list --title "Races" --column Race --column Status --column Custom1 --column Custom2 --column Custom3 \
+  Reds "" "" "" "" Krell "Pact(12)" N/X "" "" Vex "Pact(10)" "" "" "" Oomi "Pact(16)" "" "" "" \
+  "Blue Moon" "Pact(40)" T "" "" >/dev/null 2>&1 &
 zenity_pid=$!
-hear "^table with 3 rows 2 columns" "GTK's list"
+hear "^table with 5 rows 5 columns" "GTK's list"
 key Down
 hear "^Krell" "GTK's list's second row"
-gtk_move=$(first_word_after "^Krell")
 gtk_row=$(spoken_since "$since" | grep -v '^down $' | paste -sd ' ' -)
+gtk_move=$(moves)
 kill "$zenity_pid"
 orca_stop
 echo "live check: GTK beside refhost: its entry reads '$gtk_entry', Down in its list '$gtk_row'"
-echo "live check: from a key to Orca's first word: refhost's race table ${races_move} s, projection ${projection_move} s; GTK's list ${gtk_move} s"
+echo "live check: from a key to Orca's first word, the median of four moves between rows: refhost's race table ${races_move} s, GTK's list of the same rows ${gtk_move} s (a move in the projection ${projection_move} s)"
 
 # refhost first, then Orca.
 start_refhost
