@@ -153,8 +153,6 @@ std::vector<AccessEvent> EventTracker::CatchUp()
     // What the focused control holds: its text and caret, its selection, its check mark, the
     // focused table's shown cells.
     const HWND focusWindow = GetFocus();
-    CompareText(Node::Of(focusWindow), events);
-    CompareTable(focusWindow, true, events);
     const Node focusNode = Node::Of(focusWindow);
     const bool selects = focusWindow && HasSelection(focusNode) && !AccessibleTableOf(focusWindow);
     // The edit field of a combo box has the focus for the combo box.
@@ -162,7 +160,12 @@ std::vector<AccessEvent> EventTracker::CatchUp()
                                  : focusWindow && HasSelection(Node::Of(GetParent(focusWindow))) ? GetParent(focusWindow)
                                                                                                   : nullptr;
     const std::vector<Node> selection = selectionWindow ? SelectedChildren(Node::Of(selectionWindow), 64) : std::vector<Node>();
-    if (selectionWindow && selectionWindow == m_selectionWindow && selection != m_selection)
+    const bool selectionChanged = selectionWindow && selectionWindow == m_selectionWindow && selection != m_selection;
+    // A combo box's field takes the text of the item picked: that is the pick, told as the new
+    // text put in (a reader says it), not as the old one deleted.
+    CompareText(focusNode, events, selectionChanged && selectionWindow != focusWindow ? TextChanges::Picked : TextChanges::Typed);
+    CompareTable(focusWindow, true, events);
+    if (selectionChanged)
         events.push_back(Make(Type::SelectionChanged, Node::Of(selectionWindow)));
     m_selectionWindow = selectionWindow;
     m_selection = selection;
@@ -177,14 +180,16 @@ std::vector<AccessEvent> EventTracker::CatchUp()
     return events;
 }
 
-void EventTracker::CompareText(const Node& node, std::vector<AccessEvent>& events)
+void EventTracker::CompareText(const Node& node, std::vector<AccessEvent>& events, TextChanges changes)
 {
     if (node.kind != Node::Kind::Window || !node.window || !HasCaret(node)) {
         m_textWindow = nullptr;
         return;
     }
     TextState now{TextOf(node), CaretOf(node)};
-    if (node.window == m_textWindow) {
+    if (node.window == m_textWindow && changes == TextChanges::Picked && now.text != m_text.text)
+        events.push_back(Make(Type::TextInserted, node, {}, {}, 0, now.text));
+    else if (node.window == m_textWindow) {
         const std::string& was = m_text.text;
         if (was != now.text) {
             // The changed part is what lies between the common start and the common end.

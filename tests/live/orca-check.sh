@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # refhost with the screen reader blind users run: Orca (Debian's orca) on an accessibility bus
 # of the check's own (dbus-run-session, with its own runtime folder, settings and home, so that
-# nothing of the machine is read or changed), speech and braille off, its debug log the
-# transcript: every sentence it would speak is logged there as "SPEECH OUTPUT". On a 1280 x 1024
+# nothing of the machine is read or changed), braille off and no speech server (speech on, so
+# every sentence it would speak is logged as "SPEECH OUTPUT" in its debug log, the transcript). On a 1280 x 1024
 # screen under openbox, driven by keys alone:
 #   - Orca started first, then refhost: Orca keeps running and hears refhost's keys (key echo);
 #     F10 and Down speak "Open game data"; View > Races, Down, Down speak "Krell" with its pact;
@@ -52,7 +52,7 @@ trap 'orca_stop; live_cleanup' EXIT
 # the check goes on once it listens.
 orca_start() {
   orca_log=$work/$1.log
-  /usr/bin/python3 "$live_root/tests/live/orca-launch.py" -u "$work/orca-settings" -d speech -d braille \
+  /usr/bin/python3 "$live_root/tests/live/orca-launch.py" -u "$work/orca-settings" -d braille \
     --debug-file "$orca_log" >"$work/$1.out" 2>&1 &
   orca_pid=$!
   wait_for 30 grep -q "ORCA: Starting registry" "$orca_log" ||
@@ -62,7 +62,7 @@ orca_alive() { kill -0 "$orca_pid" 2>/dev/null; }
 
 # What Orca said after line N of its log, a sentence a line (the voice it names left out).
 spoken_since() {
-  tail -n +"$(($1 + 1))" "$orca_log" | sed -nE "s/^[0-9:.]* - SPEECH OUTPUT: '(.*)' ?(\{.*\})?\$/\1/p"
+  tail -n +"$(($1 + 1))" "$orca_log" | sed -nE "s/^[0-9:.]* - SPEECH OUTPUT: '(.*)' ?(\[?\{.*\}\]?)?\$/\1/p"
 }
 heard() { spoken_since "$since" | grep -qE -- "$1"; }
 export -f spoken_since heard
