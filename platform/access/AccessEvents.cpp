@@ -26,6 +26,9 @@ Node FocusNode()
     const HWND focus = GetFocus();
     if (!focus)
         return Node::Application();
+    // The empty document area of a frame with no document open holds the keys for the frame.
+    if (const HWND frame = FrameOfEmptyClient(focus))
+        return Node::Of(frame);
     if (const AccessibleTable* table = AccessibleTableOf(focus))
         if (const TableCellPlace cell = table->FocusCell(); cell.Valid())
             return Node::CellOf(focus, cell.row, cell.col);

@@ -467,6 +467,13 @@ int IndexInParent(const Node& node)
     return -1;
 }
 
+HWND FrameOfEmptyClient(HWND hwnd)
+{
+    if (!hwnd || ClassOf(hwnd) != "MDICLIENT" || GetWindow(hwnd, GW_CHILD))
+        return nullptr;
+    return GetParent(hwnd);
+}
+
 HWND TopLevelOf(const Node& node)
 {
     HWND hwnd = node.window;
@@ -644,6 +651,7 @@ StateSet StatesOf(const Node& node)
     const Kind kind = KindOf(hwnd);
     if (IsTopLevel(hwnd)) {
         states.Add(State::Active, GetActiveWindow() == hwnd);
+        states.Add(State::Focused, FrameOfEmptyClient(GetFocus()) == hwnd);
         // A dialog whose owner waits for it (the owner is disabled while it is up) is modal.
         const HWND owner = GetWindow(hwnd, GW_OWNER);
         if ((kind == Kind::Dialog || kind == Kind::MessageBox) && owner && !IsWindowEnabled(owner))

@@ -86,6 +86,8 @@ PLATFORM_API std::vector<RelationEntry> RelationsOf(const Node& node);
 PLATFORM_API HWND LabelOf(HWND control);
 // The control a static label names.
 PLATFORM_API HWND LabelledBy(HWND label);
+// The frame whose document area a window is, when the window is that area; null otherwise.
+PLATFORM_API HWND FrameOfEmptyClient(HWND hwnd);
 // The top-level window a node lies in (itself for one); null for the application.
 PLATFORM_API HWND TopLevelOf(const Node& node);
 
