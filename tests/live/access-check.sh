@@ -86,7 +86,8 @@ run "select-planet 17" "command Growthmark" "resize-window Grothmark 900 200"
 read_path() { client path >"$work/path"; }
 wait_for 10 read_path || fail "no table on the bus: $(cat "$work/client.log")"
 grep -q "^path frame 'refhost'$" "$work/path" && grep -q "^path frame 'Grothmark #17 " "$work/path" &&
-  grep -q "^path table ''$" "$work/path" || fail "the way to the table: $(cat "$work/path")"
+  grep -q "^path document spreadsheet 'Grothmark #17 " "$work/path" && grep -q "^path table 'Grothmark #17 " "$work/path" ||
+  fail "the way to the table: $(cat "$work/path")"
 echo "live check: application, frame, projection window and table: $(sed 's/^path //' "$work/path" | paste -sd '>' -)"
 
 run "table"
@@ -130,7 +131,9 @@ listen_start "$work/events" 10
 xdotool key Down
 below=$(client table "2,$col" | sed -n "s/^cell 2,$col table cell '\(.*\)' at .*/\1/p")
 [[ -n $below ]] || fail "the cell below the clicked one reads nothing"
-told "$work/events" "object:active-descendant-changed table '' -> table cell '$below'" "the Down key's new focus cell"
+# The grid edits its cells: it is a sheet, named by its window.
+sheet=$(sed -n "s/^path table \(.*\)$/\1/p" "$work/path")
+told "$work/events" "object:active-descendant-changed table $sheet -> table cell '$below'" "the Down key's new focus cell"
 told "$work/events" "object:state-changed:focused table cell '$below'" "the focus on the cell below"
 listen_stop
 echo "live check: a Down key moved the focus cell, and the event names it: '$below'"
