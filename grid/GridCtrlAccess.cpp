@@ -56,6 +56,8 @@ public:
         return {{shown.minRow, shown.minCol}, {shown.maxRow, shown.maxCol}};
     }
     bool IsSelected(int row, int col) const override { return m_grid.m_selection.Has(row, col); }
+    bool SelectsCells() const override { return m_grid.SelectingOn(); }
+    bool EditsCells() const override { return m_grid.EditingOn(); }
     int SelectedCount() const override { return m_grid.SelectedCount(); }
     std::vector<platform::TableCellPlace> SelectedCells(std::size_t limit) const override
     {

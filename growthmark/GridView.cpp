@@ -31,6 +31,9 @@ void CGridView::OnInitialUpdate()
     if (m_grid)
         return;
     CreateGrid();
+    // The view may have had the focus before its grid was there.
+    if (m_grid && m_grid->GetSafeHwnd() && ::GetFocus() == GetSafeHwnd())
+        FocusGrid();
 }
 
 // The grid is made, placed, configured (editing, drag and drop and tips on; no selection), seeded
@@ -66,6 +69,25 @@ void CGridView::OnSize(UINT type, int cx, int cy)
     GetClientRect(&client);
     m_grid->MoveWindow(client.left, client.top, client.Width(), client.Height());
     m_grid->Invalidate();
+}
+
+// The window's keys are the grid's: the view passes the focus on as it gets it (its window
+// opened or activated), with the first cell of the table as the focus cell when none is yet, so
+// that a window opened by keys is worked by keys, and a screen reader hears where they are.
+void CGridView::OnSetFocus(CWnd* oldWnd)
+{
+    if (!m_grid || !m_grid->GetSafeHwnd()) {
+        CView::OnSetFocus(oldWnd);
+        return;
+    }
+    FocusGrid();
+}
+
+void CGridView::FocusGrid()
+{
+    if (!m_grid->IsInside(m_grid->FocusCell()))
+        m_grid->MoveFocus(m_grid->FirstScrolledCell());
+    m_grid->SetFocus();
 }
 
 BOOL CGridView::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)

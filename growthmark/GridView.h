@@ -1,5 +1,5 @@
 // CGridView: the view of a projection window. It creates its projection grid when it is first
-// shown, keeps the grid over its whole client area, gives the grid the first go at commands,
+// shown, keeps the grid over its whole client area, hands the keyboard on to it, gives the grid the first go at commands,
 // closes its window on Escape (unless Escape ends a cell edit) and lets the grid print the pages.
 #pragma once
 
@@ -27,6 +27,7 @@ protected:
     void OnDraw(CDC* dc) override;
     void OnInitialUpdate() override;
     void OnSize(UINT type, int cx, int cy) override;
+    void OnSetFocus(CWnd* oldWnd) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     void OnBeginPrinting(CDC* dc, CPrintInfo* info) override;
     void OnPrint(CDC* dc, CPrintInfo* info) override;
@@ -34,6 +35,7 @@ protected:
 
 private:
     void CreateGrid();
+    void FocusGrid();
     bool IsForCellEditor(HWND target) const;
 
     std::unique_ptr<CProjectionGrid> m_grid;

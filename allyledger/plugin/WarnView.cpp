@@ -52,14 +52,74 @@ void CWarnView::OnUpdate(CView*, LPARAM hint, CObject*)
     Layout();
 }
 
+std::string CWarnView::ShownLines::ShownText() const
+{
+    std::string text;
+    for (const CString& line : m_view.GetDocument()->m_lines) {
+        text += line.str();
+        text += '\n';
+    }
+    return text;
+}
+
+int CWarnView::ShownLines::CaretOffset() const
+{
+    int offset = 0;
+    const CStringArray& lines = m_view.GetDocument()->m_lines;
+    for (int i = 0; i < m_view.m_readingLine && i < int(lines.GetSize()); ++i)
+        offset += lines[i].GetLength() + 1;
+    return offset;
+}
+
+// The arrows, the page keys, Home and End move the reading line, and scroll it into sight.
+void CWarnView::OnKeyDown(UINT nChar, UINT repeatCount, UINT flags)
+{
+    const int count = int(GetDocument()->m_lines.GetSize());
+    CRect client;
+    GetClientRect(&client);
+    const int lineHeight = count > 0 ? std::max(1, int(GetTotalSize().cy) / count) : 1;
+    const int page = std::max(1, client.Height() / lineHeight);
+    int line = m_readingLine;
+    switch (nChar) {
+    case VK_UP: --line; break;
+    case VK_DOWN: ++line; break;
+    case VK_PRIOR: line -= page; break;
+    case VK_NEXT: line += page; break;
+    case VK_HOME: line = 0; break;
+    case VK_END: line = count - 1; break;
+    default: CScrollView::OnKeyDown(nChar, repeatCount, flags); return;
+    }
+    m_readingLine = std::clamp(line, 0, std::max(count - 1, 0));
+    if (m_readingLine >= int(m_lineTops.size()))
+        return;
+    const int top = m_lineTops[std::size_t(m_readingLine)];
+    const int bottom = std::size_t(m_readingLine + 1) < m_lineTops.size() ? m_lineTops[std::size_t(m_readingLine + 1)]
+                                                                           : GetTotalSize().cy;
+    const CPoint at = GetScrollPosition();
+    if (top < at.y)
+        ScrollToPosition(CPoint(at.x, top));
+    else if (bottom > at.y + client.Height())
+        ScrollToPosition(CPoint(at.x, bottom - client.Height()));
+}
+
+LRESULT CWarnView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_GETOBJECT && lParam == platform::kShownTextObjectId)
+        return reinterpret_cast<LRESULT>(static_cast<platform::AccessibleText*>(&m_shownLines));
+    return CScrollView::WindowProc(message, wParam, lParam);
+}
+
 void CWarnView::Layout()
 {
     CClientDC dc(this);
     int width = 0, height = 0;
+    m_lineTops.clear();
     for (const CString& line : GetDocument()->m_lines) {
         const CSize extent = dc.GetTextExtent(line);
         width = std::max<int>(width, extent.cx);
-        height += extent.cy + 2 + (startsBlock(line) ? 1 : 0);
+        height += startsBlock(line) ? 1 : 0;
+        m_lineTops.push_back(height);
+        height += extent.cy + 2;
     }
     m_bandWidth = width + 2;
     SetScrollSizes(MM_TEXT, CSize(m_bandWidth, height));

@@ -297,6 +297,8 @@ bool bus::Implements(const Node& node, const char* interface)
         return node.kind == Node::Kind::Cell;
     if (name == "org.a11y.atspi.Selection")
         return HasSelection(node);
+    if (name == "org.a11y.atspi.Value")
+        return ValueOf(node).has_value();
     return false;
 }
 
@@ -363,7 +365,7 @@ const Interface kInterfaces[] = {
     {"org.a11y.atspi.Component", kComponent},   {"org.a11y.atspi.Action", kAction},
     {"org.a11y.atspi.Text", kText},             {"org.a11y.atspi.EditableText", kEditableText},
     {"org.a11y.atspi.Table", kTable},           {"org.a11y.atspi.TableCell", kTableCell},
-    {"org.a11y.atspi.Selection", kSelection},
+    {"org.a11y.atspi.Selection", kSelection},     {"org.a11y.atspi.Value", kValue},
 };
 
 } // namespace
@@ -452,6 +454,7 @@ void AccessBus::Embed()
                                            &Handlers::Embedded, this, "(so)", unique, kRootPath);
     if (r < 0)
         EventLog::Instance().Add(std::string("accessibility: cannot reach the accessibility registry: ") + std::strerror(-r));
+    WatchKeyListeners();
 }
 
 // Nothing here blocks: what the daemon cannot take at once waits in the connection's queue until
@@ -497,11 +500,17 @@ SignalName SignalOf(const AccessEvent& event)
 
 } // namespace
 
+// Until the bus has told the program its name, no reference can be made: a client takes an
+// empty name for a bus name and fails on it. What happened before that is not lost to anyone:
+// clients read the whole tree once the application is embedded.
+//
 // Events the bus cannot take while it has kMostQueuedWrites messages of the program's still to
 // read are not sent: a bus that does not read costs the program nothing.
 void AccessBus::Send(const std::vector<AccessEvent>& events)
 {
     using Type = AccessEvent::Type;
+    if (m_uniqueName.empty())
+        return;
     for (const AccessEvent& event : events) {
         if (QueuedWrites(m_bus) >= kMostQueuedWrites)
             return;

@@ -7,6 +7,7 @@
 // connection to the accessibility bus itself, made only while it is.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <cstdint>
 #include <string>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "../win/Display.h"
+#include "../win/KeyNotice.h"
 #include "AccessEvents.h"
 
 struct sd_bus;
@@ -80,11 +82,20 @@ public:
     const std::string& DesktopName() const { return m_desktopName; }
     const std::string& DesktopPath() const { return m_desktopPath; }
 
+    // Tells the registry's listeners of a key (a screen reader), as toolkits do before they act
+    // on one; the ticket to hold the key for until they have said whether they took it, or 0
+    // when none listens or they are late (a listener that does not answer in time is not waited
+    // for again until it answers).
+    KeyTicket NoticeKey(const KeyNotice& key);
+
     struct Handlers;
+    struct KeyHandlers;
 
 private:
     AccessBus() = default;
     void Embed();
+    void WatchKeyListeners();
+    void AskKeyListeners();
 
     // Whether the client that sent a call is answered in this turn (see AccessBus.cpp).
     bool Admit(sd_bus_message* call);
@@ -94,6 +105,11 @@ private:
     std::string m_desktopName;
     std::string m_desktopPath;
     int m_applicationId = 0;
+    // Whether the registry has keystroke listeners; the keys' calls waiting for an answer, by
+    // their cookie; whether the last call's answer came late.
+    bool m_keyListeners = false;
+    std::map<uint64_t, KeyTicket> m_keyCalls;
+    bool m_keysLate = false;
     // The turn being served: calls answered, in all and per client (by unique name); whether
     // the last turn left calls waiting, and the calls refused since the bus fell behind.
     int m_answered = 0;
@@ -101,6 +117,7 @@ private:
     bool m_behind = false;
     uint64_t m_refused = 0;
     friend struct Handlers;
+    friend struct KeyHandlers;
 };
 
 } // namespace platform::access

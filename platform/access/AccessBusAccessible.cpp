@@ -106,7 +106,7 @@ struct AccessibleHandlers : HandlerBase {
                                           "org.a11y.atspi.Component",  "org.a11y.atspi.Action",
                                           "org.a11y.atspi.Text",       "org.a11y.atspi.EditableText",
                                           "org.a11y.atspi.Table",      "org.a11y.atspi.TableCell",
-                                          "org.a11y.atspi.Selection"};
+                                          "org.a11y.atspi.Selection", "org.a11y.atspi.Value"};
         return Reply(m, [&](sd_bus_message* r) {
             int e = sd_bus_message_open_container(r, 'a', "s");
             for (const char* name : all)
@@ -138,6 +138,9 @@ struct AccessibleHandlers : HandlerBase {
         return r;
     }
     static int GetLocaleMethod(sd_bus_message* m, void*, sd_bus_error*) { return sd_bus_reply_method_return(m, "s", "C"); }
+    // Clients may talk to an application directly rather than through the bus; this one has no
+    // address of its own, and says so with an empty one.
+    static int GetApplicationBusAddress(sd_bus_message* m, void*, sd_bus_error*) { return sd_bus_reply_method_return(m, "s", ""); }
 
 };
 
@@ -172,6 +175,7 @@ const sd_bus_vtable kApplication[] = {
     SD_BUS_PROPERTY("AtspiVersion", "s", AccessibleHandlers::GetAtspiVersion, 0, 0),
     SD_BUS_WRITABLE_PROPERTY("Id", "i", AccessibleHandlers::GetId, AccessibleHandlers::SetId, 0, 0),
     SD_BUS_METHOD("GetLocale", "u", "s", AccessibleHandlers::GetLocaleMethod, 0),
+    SD_BUS_METHOD("GetApplicationBusAddress", "", "s", AccessibleHandlers::GetApplicationBusAddress, 0),
     SD_BUS_VTABLE_END};
 
 } // namespace platform::access::bus

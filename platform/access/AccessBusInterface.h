@@ -109,5 +109,6 @@ extern const sd_bus_vtable kEditableText[];
 extern const sd_bus_vtable kTable[];
 extern const sd_bus_vtable kTableCell[];
 extern const sd_bus_vtable kSelection[];
+extern const sd_bus_vtable kValue[];
 
 } // namespace platform::access::bus

@@ -73,14 +73,48 @@ struct TextHandlers : HandlerBase {
         sd_bus_message_read(m, "i", &offset);
         return sd_bus_reply_method_return(m, "i", int32_t(NodeText(NodeOf(m)).CharacterAt(offset).value_or(0)));
     }
-    static int GetNoAttributes(sd_bus_message* m, void*, sd_bus_error*)
+    static int AppendAttributes(sd_bus_message* r, const TextAttributes& attributes)
     {
-        return Reply(m, [&](sd_bus_message* r) { return sd_bus_message_append(r, "a{ss}ii", 0, int32_t(0), int32_t(0)); });
+        int e = sd_bus_message_open_container(r, 'a', "{ss}");
+        for (const auto& [name, value] : attributes)
+            if (e >= 0)
+                e = sd_bus_message_append(r, "{ss}", name.c_str(), value.c_str());
+        return e >= 0 ? sd_bus_message_close_container(r) : e;
+    }
+    // The run of attributes around an offset: a client builds what it reads from the runs, so a
+    // run always holds the offset asked about. A text here is one run, in the control's own font
+    // and colours, which the default attributes tell.
+    static int ReplyRun(sd_bus_message* m, int32_t offset, bool withDefaults)
+    {
+        const Node node = NodeOf(m);
+        const std::optional<std::pair<int, int>> run = AttributeRunAt(node, offset);
+        const TextAttributes attributes = withDefaults && run ? DefaultTextAttributesOf(node) : TextAttributes();
+        return Reply(m, [&](sd_bus_message* r) {
+            int e = AppendAttributes(r, attributes);
+            if (e >= 0)
+                e = sd_bus_message_append(r, "ii", int32_t(run ? run->first : -1), int32_t(run ? run->second : -1));
+            return e;
+        });
+    }
+    static int GetAttributes(sd_bus_message* m, void*, sd_bus_error*)
+    {
+        int32_t offset = 0;
+        sd_bus_message_read(m, "i", &offset);
+        return ReplyRun(m, offset, false);
+    }
+    static int GetAttributeRun(sd_bus_message* m, void*, sd_bus_error*)
+    {
+        int32_t offset = 0;
+        int withDefaults = 0;
+        sd_bus_message_read(m, "ib", &offset, &withDefaults);
+        return ReplyRun(m, offset, withDefaults != 0);
     }
     static int GetDefaultAttributes(sd_bus_message* m, void*, sd_bus_error*)
     {
-        return Reply(m, [&](sd_bus_message* r) { return sd_bus_message_append(r, "a{ss}", 0); });
+        const TextAttributes attributes = DefaultTextAttributesOf(NodeOf(m));
+        return Reply(m, [&](sd_bus_message* r) { return AppendAttributes(r, attributes); });
     }
+    // No character carries an attribute of its own.
     static int GetAttributeValue(sd_bus_message* m, void*, sd_bus_error*) { return sd_bus_reply_method_return(m, "s", ""); }
     static int ReplyRect(sd_bus_message* m, CRect rect, uint32_t coordType, const Node& node)
     {
@@ -232,7 +266,7 @@ const sd_bus_vtable kText[] = {
     SD_BUS_METHOD("GetTextAfterOffset", "iu", "sii", TextHandlers::GetTextAfterOffset, 0),
     SD_BUS_METHOD("GetCharacterAtOffset", "i", "i", TextHandlers::GetCharacterAtOffset, 0),
     SD_BUS_METHOD("GetAttributeValue", "is", "s", TextHandlers::GetAttributeValue, 0),
-    SD_BUS_METHOD("GetAttributes", "i", "a{ss}ii", TextHandlers::GetNoAttributes, 0),
+    SD_BUS_METHOD("GetAttributes", "i", "a{ss}ii", TextHandlers::GetAttributes, 0),
     SD_BUS_METHOD("GetDefaultAttributes", "", "a{ss}", TextHandlers::GetDefaultAttributes, 0),
     SD_BUS_METHOD("GetCharacterExtents", "iu", "iiii", TextHandlers::GetCharacterExtents, 0),
     SD_BUS_METHOD("GetOffsetAtPoint", "iiu", "i", TextHandlers::GetOffsetAtPoint, 0),
@@ -242,7 +276,7 @@ const sd_bus_vtable kText[] = {
     SD_BUS_METHOD("RemoveSelection", "i", "b", TextHandlers::RemoveSelection, 0),
     SD_BUS_METHOD("SetSelection", "iii", "b", TextHandlers::SetSelection, 0),
     SD_BUS_METHOD("GetRangeExtents", "iiu", "iiii", TextHandlers::GetRangeExtents, 0),
-    SD_BUS_METHOD("GetAttributeRun", "ib", "a{ss}ii", TextHandlers::GetNoAttributes, 0),
+    SD_BUS_METHOD("GetAttributeRun", "ib", "a{ss}ii", TextHandlers::GetAttributeRun, 0),
     SD_BUS_METHOD("GetDefaultAttributeSet", "", "a{ss}", TextHandlers::GetDefaultAttributes, 0),
     SD_BUS_VTABLE_END};
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "../framework/ControlConstants.h"
 #include "../win/WinApi.h"
 #include "AccessMenus.h"
 
@@ -25,20 +26,32 @@ Node FocusNode()
     const HWND focus = GetFocus();
     if (!focus)
         return Node::Application();
+    // The empty document area of a frame with no document open holds the keys for the frame.
+    if (const HWND frame = FrameOfEmptyClient(focus))
+        return Node::Of(frame);
     if (const AccessibleTable* table = AccessibleTableOf(focus))
         if (const TableCellPlace cell = table->FocusCell(); cell.Valid())
             return Node::CellOf(focus, cell.row, cell.col);
+    // In a list or a tree the item the keys are on.
+    const Role role = RoleOf(Node::Of(focus));
+    if (role == Role::ListBox)
+        if (const LRESULT caret = SendMessage(focus, LB_GETCARETINDEX); caret >= 0 && Exists(Node::ItemOf(focus, caret)))
+            return Node::ItemOf(focus, caret);
+    if (role == Role::Tree)
+        if (const LRESULT caret = SendMessage(focus, TVM_GETNEXTITEM, TVGN_CARET, 0))
+            return Node::ItemOf(focus, int64_t(caret));
     return Node::Of(focus);
 }
 
-// The document window that is active inside a top-level window: the topmost child of its MDI
-// client area.
-HWND ActiveDocument(HWND topLevel)
+// The document window that is active inside a top-level window that holds documents: the
+// topmost child of its MDI client area, null when none shows; none for a window that holds no
+// documents (a dialog).
+std::optional<HWND> ActiveDocument(HWND topLevel)
 {
     for (HWND child = topLevel ? GetWindow(topLevel, GW_CHILD) : nullptr; child; child = GetWindow(child, GW_HWNDNEXT))
         if (const HWND first = GetWindow(child, GW_CHILD); first && GetWindowLongPtr(first, GWL_EXSTYLE) & WS_EX_MDICHILD)
             return IsWindowVisible(first) ? first : nullptr;
-    return nullptr;
+    return std::nullopt;
 }
 
 } // namespace
@@ -112,12 +125,17 @@ std::vector<AccessEvent> EventTracker::CatchUp()
     };
     const HWND active = GetActiveWindow();
     activation(m_active, active);
-    activation(m_document, ActiveDocument(active));
+    // A dialog over the frame leaves its active document as it was: coming back from the dialog
+    // is the frame's activation alone, not the document's again.
+    if (const std::optional<HWND> document = ActiveDocument(active))
+        activation(m_document, *document);
 
     // The focus: a control, or a cell of a table.
     const Node focus = FocusNode();
     if (!(focus == m_focus) && !first) {
-        const bool sameTable = focus.kind == Node::Kind::Cell && m_focus.kind == Node::Kind::Cell && focus.window == m_focus.window;
+        // Within a table or a list the focus moves from part to part of one window.
+        const bool sameTable = (focus.kind == Node::Kind::Cell || focus.kind == Node::Kind::Item) && m_focus.kind == focus.kind &&
+                               focus.window == m_focus.window;
         // A menu item the person is on is selected, as well as focused, while they are on it.
         if (m_focus.kind != Node::Kind::Application && Exists(m_focus)) {
             if (m_focus.kind == Node::Kind::MenuItem)
@@ -138,8 +156,6 @@ std::vector<AccessEvent> EventTracker::CatchUp()
     // What the focused control holds: its text and caret, its selection, its check mark, the
     // focused table's shown cells.
     const HWND focusWindow = GetFocus();
-    CompareText(Node::Of(focusWindow), events);
-    CompareTable(focusWindow, true, events);
     const Node focusNode = Node::Of(focusWindow);
     const bool selects = focusWindow && HasSelection(focusNode) && !AccessibleTableOf(focusWindow);
     // The edit field of a combo box has the focus for the combo box.
@@ -147,27 +163,36 @@ std::vector<AccessEvent> EventTracker::CatchUp()
                                  : focusWindow && HasSelection(Node::Of(GetParent(focusWindow))) ? GetParent(focusWindow)
                                                                                                   : nullptr;
     const std::vector<Node> selection = selectionWindow ? SelectedChildren(Node::Of(selectionWindow), 64) : std::vector<Node>();
-    if (selectionWindow && selectionWindow == m_selectionWindow && selection != m_selection)
+    const bool selectionChanged = selectionWindow && selectionWindow == m_selectionWindow && selection != m_selection;
+    // A combo box's field takes the text of the item picked: that is the pick, told as the new
+    // text put in (a reader says it), not as the old one deleted.
+    CompareText(focusNode, events, selectionChanged && selectionWindow != focusWindow ? TextChanges::Picked : TextChanges::Typed);
+    CompareTable(focusWindow, true, events);
+    if (selectionChanged)
         events.push_back(Make(Type::SelectionChanged, Node::Of(selectionWindow)));
     m_selectionWindow = selectionWindow;
     m_selection = selection;
-    const bool checkable = focusWindow && StatesOf(focusNode).Has(State::Checkable);
-    const bool checked = checkable && StatesOf(focusNode).Has(State::Checked);
-    if (checkable && focusWindow == m_checkWindow && checked != m_checked)
-        events.push_back(Make(Type::StateChanged, focusNode, {}, "checked", checked));
-    m_checkWindow = checkable ? focusWindow : nullptr;
+    // The check mark of the focused control, or of the focused item of a check list.
+    const Node checkNode = focus.kind == Node::Kind::Item ? focus : focusNode;
+    const bool checkable = focusWindow && StatesOf(checkNode).Has(State::Checkable);
+    const bool checked = checkable && StatesOf(checkNode).Has(State::Checked);
+    if (checkable && checkNode == m_checkNode && checked != m_checked)
+        events.push_back(Make(Type::StateChanged, checkNode, {}, "checked", checked));
+    m_checkNode = checkable ? checkNode : Node::Application();
     m_checked = checked;
     return events;
 }
 
-void EventTracker::CompareText(const Node& node, std::vector<AccessEvent>& events)
+void EventTracker::CompareText(const Node& node, std::vector<AccessEvent>& events, TextChanges changes)
 {
-    if (node.kind != Node::Kind::Window || !node.window || !IsEditableText(node)) {
+    if (node.kind != Node::Kind::Window || !node.window || !HasCaret(node)) {
         m_textWindow = nullptr;
         return;
     }
     TextState now{TextOf(node), CaretOf(node)};
-    if (node.window == m_textWindow) {
+    if (node.window == m_textWindow && changes == TextChanges::Picked && now.text != m_text.text)
+        events.push_back(Make(Type::TextInserted, node, {}, {}, 0, now.text));
+    else if (node.window == m_textWindow) {
         const std::string& was = m_text.text;
         if (was != now.text) {
             // The changed part is what lies between the common start and the common end.

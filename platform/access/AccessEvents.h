@@ -60,7 +60,8 @@ private:
         int selected = 0;
         std::map<std::pair<int, int>, std::string> shown;
     };
-    void CompareText(const Node& node, std::vector<AccessEvent>& events);
+    enum class TextChanges { Typed, Picked };
+    void CompareText(const Node& node, std::vector<AccessEvent>& events, TextChanges changes);
     void CompareTable(HWND hwnd, bool focused, std::vector<AccessEvent>& events);
 
     bool m_started = false;
@@ -75,7 +76,7 @@ private:
     TableState m_table;
     HWND m_selectionWindow = nullptr;
     std::vector<Node> m_selection;
-    HWND m_checkWindow = nullptr;
+    Node m_checkNode;
     bool m_checked = false;
 };
 

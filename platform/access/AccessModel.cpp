@@ -16,6 +16,8 @@
 #include "../framework/ControlTypes.h"
 #include "../framework/EditControl.h"
 #include "../framework/MessageBoxWindow.h"
+#include "../gdi/StockObjects.h"
+#include "../win/AccessibleText.h"
 #include "../win/MenuLayout.h"
 #include "../win/WinApi.h"
 #include "../win/Wnd.h"
@@ -29,7 +31,7 @@ namespace {
 // Windows and their kinds.
 
 enum class Kind { Other, Dialog, MessageBox, Frame, Button, CheckBox, Radio, GroupBox, Edit, Label, ListBox, ComboBox,
-                  ComboList, Tree, Spin, Table };
+                  ComboList, Tree, Spin, Table, ShownText };
 
 std::string ClassOf(HWND hwnd)
 {
@@ -89,6 +91,8 @@ Kind KindOf(HWND hwnd)
         return Kind::Dialog;
     if (AccessibleTableOf(hwnd))
         return Kind::Table;
+    if (AccessibleTextOf(hwnd))
+        return Kind::ShownText;
     if (style & WS_CAPTION && (!(style & WS_CHILD) || ExStyleOf(hwnd) & WS_EX_MDICHILD))
         return Kind::Frame;
     return Kind::Other;
@@ -96,16 +100,58 @@ Kind KindOf(HWND hwnd)
 
 bool IsTopLevel(HWND hwnd) { return !(StyleOf(hwnd) & WS_CHILD); }
 
+// The window whose caption a part of it goes by: the nearest one with a caption (a document
+// window), else the top-level window.
+HWND CaptionedAncestor(HWND hwnd)
+{
+    for (HWND up = GetParent(hwnd); up; up = GetParent(up))
+        if (KindOf(up) == Kind::Frame || IsTopLevel(up))
+            return up;
+    return nullptr;
+}
+
+// A table whose cells are edited in place, shown alone by a view, is that view's document: a
+// sheet, which a reader moves through a cell at a time, with its row and column as it goes.
+AccessibleTable* SheetOfView(HWND hwnd)
+{
+    AccessibleTable* sheet = nullptr;
+    for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(child))
+            continue;
+        AccessibleTable* table = AccessibleTableOf(child);
+        if (sheet || !table || !table->EditsCells())
+            return nullptr;
+        sheet = table;
+    }
+    return sheet;
+}
+
+
+// The field whose arrows an up-down control is; null for arrows on their own.
+HWND BuddyOf(HWND arrows)
+{
+    const HWND buddy = reinterpret_cast<HWND>(SendMessage(arrows, UDM_GETBUDDY));
+    return buddy && IsWindow(buddy) && GetParent(buddy) == GetParent(arrows) ? buddy : nullptr;
+}
+
+// The arrows of a field, which make it a spin button; null for a field without them.
+HWND ArrowsOf(HWND field)
+{
+    for (HWND sibling = GetWindow(field, GW_HWNDFIRST); sibling; sibling = GetWindow(sibling, GW_HWNDNEXT))
+        if (ClassOf(sibling) == "msctls_updown32" && BuddyOf(sibling) == field)
+            return sibling;
+    return nullptr;
+}
 
 // The child windows that are accessible objects of their own: the visible ones, but not a
-// table's in-place editor, which lies in its cell.
+// table's in-place editor, which lies in its cell, nor a field's arrows, which are the field's.
 std::vector<HWND> ChildWindows(HWND parent)
 {
     std::vector<HWND> children;
     AccessibleTable* table = AccessibleTableOf(parent);
     const HWND editor = table ? table->Editor(nullptr) : nullptr;
     for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        if (IsWindowVisible(child) && child != editor)
+        if (IsWindowVisible(child) && child != editor && !(KindOf(child) == Kind::Spin && BuddyOf(child)))
             children.push_back(child);
     return children;
 }
@@ -164,6 +210,33 @@ TVITEM TreeItemData(HWND tree, HTREEITEM item, std::string* text)
         *text = buffer;
     return data;
 }
+
+// The cell a table's in-place editor edits, when the window is one.
+std::optional<Node> EditedCell(HWND hwnd)
+{
+    const HWND parent = GetParent(hwnd);
+    const AccessibleTable* table = parent ? AccessibleTableOf(parent) : nullptr;
+    TableCellPlace cell;
+    if (!table || table->Editor(&cell) != hwnd)
+        return std::nullopt;
+    return Node::CellOf(parent, cell.row, cell.col);
+}
+
+// A cell goes by its column's and its row's headers ("COL 12"), as a reader names it.
+std::string CellHeadersName(const Node& cell)
+{
+    const AccessibleTable* table = AccessibleTableOf(cell.window);
+    std::string name;
+    if (table->HeaderRowCount() > 0)
+        name = table->CellText(table->HeaderRowCount() - 1, cell.col);
+    if (table->HeaderColumnCount() > 0) {
+        const std::string row = table->CellText(cell.Row(), table->HeaderColumnCount() - 1);
+        name += name.empty() || row.empty() ? row : " " + row;
+    }
+    return Cp1251ToUtf8(name);
+}
+
+bool IsCheckList(HWND hwnd) { return dynamic_cast<CCheckListBox*>(CWnd::FromHandlePermanent(hwnd)) != nullptr; }
 
 bool NamedByLabel(Kind kind)
 {
@@ -394,6 +467,13 @@ int IndexInParent(const Node& node)
     return -1;
 }
 
+HWND FrameOfEmptyClient(HWND hwnd)
+{
+    if (!hwnd || ClassOf(hwnd) != "MDICLIENT" || GetWindow(hwnd, GW_CHILD))
+        return nullptr;
+    return GetParent(hwnd);
+}
+
 HWND TopLevelOf(const Node& node)
 {
     HWND hwnd = node.window;
@@ -411,7 +491,11 @@ Role RoleOf(const Node& node)
     case Node::Kind::Text: return Role::Label;
     case Node::Kind::MenuBar:
     case Node::Kind::MenuItem: return menus::RoleOf(node);
-    case Node::Kind::Item: return KindOf(node.window) == Kind::Tree ? Role::TreeItem : Role::ListItem;
+    case Node::Kind::Item:
+        if (KindOf(node.window) == Kind::Tree)
+            return Role::TreeItem;
+        // The items of a check list are its check boxes.
+        return IsCheckList(node.window) ? Role::CheckBox : Role::ListItem;
     case Node::Kind::Cell: {
         const AccessibleTable* table = AccessibleTableOf(node.window);
         if (!table)
@@ -432,7 +516,10 @@ Role RoleOf(const Node& node)
     case Kind::CheckBox: return Role::CheckBox;
     case Kind::Radio: return Role::RadioButton;
     case Kind::GroupBox: return Role::Grouping;
-    case Kind::Edit: return StyleOf(node.window) & ES_MULTILINE ? Role::Text : Role::Entry;
+    case Kind::Edit:
+        if (ArrowsOf(node.window))
+            return Role::SpinButton;
+        return StyleOf(node.window) & ES_MULTILINE ? Role::Text : Role::Entry;
     case Kind::Label: return Role::Label;
     case Kind::ListBox: return Role::ListBox;
     case Kind::ComboBox: return Role::ComboBox;
@@ -440,9 +527,12 @@ Role RoleOf(const Node& node)
     case Kind::Tree: return Role::Tree;
     case Kind::Spin: return Role::SpinButton;
     case Kind::Table: return Role::Table;
+    case Kind::ShownText: return Role::Text;
     case Kind::Other: break;
     }
-    return IsTopLevel(node.window) ? Role::Window : Role::Panel;
+    if (IsTopLevel(node.window))
+        return Role::Window;
+    return SheetOfView(node.window) ? Role::DocumentSpreadsheet : Role::Panel;
 }
 
 std::string NameOf(const Node& node)
@@ -470,22 +560,32 @@ std::string NameOf(const Node& node)
     if (!IsWindow(node.window))
         return {};
     const Kind kind = KindOf(node.window);
+    // A cell's editor is named by the cell it edits.
+    if (kind == Kind::Edit)
+        if (const std::optional<Node> cell = EditedCell(node.window))
+            return CellHeadersName(*cell);
     if (NamedByLabel(kind)) {
         const HWND label = LabelOf(node.window);
-        return label ? Cp1251ToUtf8(ShownLabel(WindowText(label))) : std::string();
+        if (label)
+            return Cp1251ToUtf8(ShownLabel(WindowText(label)));
+        // A sheet without a label, its document, and a tree without one go by the window that
+        // shows them.
+        if ((kind == Kind::Table && AccessibleTableOf(node.window)->EditsCells()) || kind == Kind::Tree)
+            if (const HWND window = CaptionedAncestor(node.window))
+                return Cp1251ToUtf8(WindowText(window));
+        return {};
     }
+    if (kind == Kind::Other && !IsTopLevel(node.window) && SheetOfView(node.window))
+        if (const HWND window = CaptionedAncestor(node.window))
+            return Cp1251ToUtf8(WindowText(window));
     if (kind == Kind::Button || kind == Kind::CheckBox || kind == Kind::Radio || kind == Kind::GroupBox || kind == Kind::Label)
         return Cp1251ToUtf8(ShownLabel(WindowText(node.window)));
     return Cp1251ToUtf8(WindowText(node.window));
 }
 
-std::string DescriptionOf(const Node& node)
-{
-    if (node.kind == Node::Kind::Window)
-        if (MessageBoxWindow* box = MessageBoxOf(node.window))
-            return Cp1251ToUtf8(box->Text());
-    return {};
-}
+// Nothing has a description: what a window says is in its children (a message box's text is
+// its first child), and a reader speaks a description besides them.
+std::string DescriptionOf(const Node&) { return {}; }
 
 StateSet StatesOf(const Node& node)
 {
@@ -506,10 +606,11 @@ StateSet StatesOf(const Node& node)
     case Node::Kind::MenuItem: return states;
     case Node::Kind::Item: {
         const Kind kind = KindOf(hwnd);
-        states.Add(State::Selectable).Add(State::Showing, shown);
+        states.Add(State::Selectable, HasSelection(Node::Of(hwnd))).Add(State::Showing, shown);
         if (kind == Kind::Tree) {
             const TVITEM data = TreeItemData(hwnd, TreeItemOf(node), nullptr);
-            states.Add(State::Selected, data.state & TVIS_SELECTED);
+            states.Add(State::Selected, data.state & TVIS_SELECTED).Add(State::Focusable);
+            states.Add(State::Focused, GetFocus() == hwnd && TreeNext(hwnd, TVGN_CARET, nullptr) == TreeItemOf(node));
             if (data.cChildren > 0 || TreeNext(hwnd, TVGN_CHILD, TreeItemOf(node)))
                 states.Add(State::Expandable).Add(data.state & TVIS_EXPANDED ? State::Expanded : State::Collapsed);
             return states;
@@ -517,8 +618,12 @@ StateSet StatesOf(const Node& node)
         if (kind == Kind::ComboBox)
             return states.Add(State::Selected, SendMessage(hwnd, CB_GETCURSEL) == node.item);
         states.Add(State::Selected, SendMessage(hwnd, LB_GETSEL, WPARAM(node.item)) > 0);
-        if (auto* checks = dynamic_cast<CCheckListBox*>(CWnd::FromHandlePermanent(hwnd)))
-            states.Add(State::Checkable).Add(State::Checked, checks->GetCheck(node.Row()) == BST_CHECKED);
+        // The item the list's keys are on has the focus while the list has it.
+        if (kind == Kind::ListBox)
+            states.Add(State::Focusable).Add(State::Focused, GetFocus() == hwnd && SendMessage(hwnd, LB_GETCARETINDEX) == node.item);
+        if (IsCheckList(hwnd))
+            states.Add(State::Checkable)
+                .Add(State::Checked, static_cast<CCheckListBox*>(CWnd::FromHandlePermanent(hwnd))->GetCheck(node.Row()) == BST_CHECKED);
         return states;
     }
     case Node::Kind::Cell: {
@@ -528,7 +633,9 @@ StateSet StatesOf(const Node& node)
         GetWindowRect(hwnd, &client);
         CRect meet;
         states.Add(State::Showing, shown && meet.IntersectRect(cell, client) != 0);
-        states.Add(State::Selectable).Add(State::Focusable).Add(State::Transient);
+        // A cell keeps its path while the table keeps its shape, and its changes are told: it is
+        // no transient object, which clients would ask about again for every word they say.
+        states.Add(State::Selectable, table->SelectsCells()).Add(State::Focusable);
         states.Add(State::Selected, table->IsSelected(node.Row(), node.col));
         states.Add(State::Focused, GetFocus() == hwnd && table->FocusCell() == TableCellPlace{node.Row(), node.col});
         return states;
@@ -544,6 +651,7 @@ StateSet StatesOf(const Node& node)
     const Kind kind = KindOf(hwnd);
     if (IsTopLevel(hwnd)) {
         states.Add(State::Active, GetActiveWindow() == hwnd);
+        states.Add(State::Focused, FrameOfEmptyClient(GetFocus()) == hwnd);
         // A dialog whose owner waits for it (the owner is disabled while it is up) is modal.
         const HWND owner = GetWindow(hwnd, GW_OWNER);
         if ((kind == Kind::Dialog || kind == Kind::MessageBox) && owner && !IsWindowEnabled(owner))
@@ -573,7 +681,12 @@ StateSet StatesOf(const Node& node)
         states.Add(SendMessage(hwnd, CB_GETDROPPEDSTATE) ? State::Expanded : State::Collapsed).Add(State::Expandable);
         break;
     case Kind::ListBox: states.Add(State::Multiselectable, style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)); break;
-    case Kind::Table: states.Add(State::ManagesDescendants).Add(State::Multiselectable, AccessibleTableOf(hwnd)->SelectsSeveral()); break;
+    case Kind::ShownText: states.Add(State::Focusable).Add(State::MultiLine).Add(State::ReadOnly); break;
+    case Kind::Table: {
+        const AccessibleTable* table = AccessibleTableOf(hwnd);
+        states.Add(State::ManagesDescendants).Add(State::Multiselectable, table->SelectsCells() && table->SelectsSeveral());
+        break;
+    }
     default: break;
     }
     return states;
@@ -660,13 +773,21 @@ HWND LabelOf(HWND control)
 {
     if (!control || !NamedByLabel(KindOf(control)))
         return nullptr;
-    // The label just before the control names it, as dialogs are laid out.
-    if (const HWND before = GetWindow(control, GW_HWNDPREV); IsTextLabel(before))
-        return before;
-    // Else a label right above the control, starting where it starts, that names nothing else:
-    // a list placed before its heading.
+    // The label just before the control names it, as dialogs are laid out, when it lies where
+    // a label of the control is read: on its line to its left, or right above it.
     CRect rect;
     GetWindowRect(control, &rect);
+    const HWND before = GetWindow(control, GW_HWNDPREV);
+    if (IsTextLabel(before)) {
+        CRect label;
+        GetWindowRect(before, &label);
+        const bool onLineBefore = label.top < rect.bottom && label.bottom > rect.top && label.left < rect.left;
+        const bool above = label.bottom <= rect.top + 2 && label.bottom >= rect.top - 8 && label.left < rect.right;
+        if (onLineBefore || above)
+            return before;
+    }
+    // Else a label right above the control, starting where it starts, that names nothing else:
+    // a list placed before its heading.
     for (HWND sibling = GetWindow(control, GW_HWNDFIRST); sibling; sibling = GetWindow(sibling, GW_HWNDNEXT)) {
         if (!IsTextLabel(sibling))
             continue;
@@ -677,7 +798,8 @@ HWND LabelOf(HWND control)
         if (!namesNext && label.bottom <= rect.top + 2 && label.bottom >= rect.top - 8 && std::abs(label.left - rect.left) <= 8)
             return sibling;
     }
-    return nullptr;
+    // Else the label before it, wherever it lies.
+    return IsTextLabel(before) ? before : nullptr;
 }
 
 HWND LabelledBy(HWND label)
@@ -693,6 +815,10 @@ HWND LabelledBy(HWND label)
 std::vector<RelationEntry> RelationsOf(const Node& node)
 {
     std::vector<RelationEntry> relations;
+    // A tree's item is a node under its parent item, or under the tree at the top: the chain
+    // of them is its level.
+    if (node.kind == Node::Kind::Item && KindOf(node.window) == Kind::Tree)
+        relations.push_back({Relation::NodeChildOf, ParentOf(node)});
     if (node.kind != Node::Kind::Window)
         return relations;
     if (const HWND label = LabelOf(node.window))
@@ -713,7 +839,15 @@ bool HasText(const Node& node)
     if (node.kind != Node::Kind::Window)
         return false;
     const Kind kind = KindOf(node.window);
-    return kind == Kind::Edit || kind == Kind::Label;
+    return kind == Kind::Edit || kind == Kind::Label || kind == Kind::ShownText;
+}
+
+bool HasCaret(const Node& node)
+{
+    if (node.kind != Node::Kind::Window)
+        return false;
+    const Kind kind = KindOf(node.window);
+    return kind == Kind::Edit || kind == Kind::ShownText;
 }
 
 bool IsEditableText(const Node& node)
@@ -733,6 +867,8 @@ std::string CodePageTextOf(const Node& node)
     }
     if (!HasText(node))
         return {};
+    if (KindOf(node.window) == Kind::ShownText)
+        return AccessibleTextOf(node.window)->ShownText();
     const std::string text = WindowText(node.window);
     return KindOf(node.window) == Kind::Label ? ShownLabel(text) : text;
 }
@@ -743,6 +879,8 @@ std::string TextOf(const Node& node) { return Cp1251ToUtf8(CodePageTextOf(node))
 // offset here.
 int CaretOf(const Node& node)
 {
+    if (node.kind == Node::Kind::Window && KindOf(node.window) == Kind::ShownText)
+        return AccessibleTextOf(node.window)->CaretOffset();
     if (!IsEditableText(node) && !(node.kind == Node::Kind::Window && KindOf(node.window) == Kind::Edit))
         return 0;
     DWORD start = 0, end = 0;
@@ -801,6 +939,35 @@ std::pair<int, int> TextPieceAt(const std::string& utf8, int offset, TextUnit un
 
 CRect CharacterExtentsOf(const Node& node, int offset) { return RangeExtentsOf(node, offset, int64_t(offset) + 1); }
 
+std::optional<std::pair<int, int>> AttributeRunAt(const Node& node, int offset)
+{
+    if (!HasText(node))
+        return std::nullopt;
+    const int count = CharacterCount(TextOf(node));
+    if (offset < 0 || offset > count)
+        return std::nullopt;
+    return std::pair(0, count);
+}
+
+TextAttributes DefaultTextAttributesOf(const Node& node)
+{
+    if (!HasText(node))
+        return {};
+    TextAttributes attributes;
+    HFONT font = node.kind == Node::Kind::Window ? reinterpret_cast<HFONT>(SendMessage(node.window, WM_GETFONT)) : nullptr;
+    LOGFONT face{};
+    if (font && GetObject(font, sizeof face, &face) == sizeof face) {
+        attributes.emplace_back("family-name", Cp1251ToUtf8(face.lfFaceName));
+        // Points at the classic 96 pixels an inch.
+        attributes.emplace_back("size", std::to_string((std::abs(face.lfHeight) * 72 + 48) / 96));
+        attributes.emplace_back("weight", std::to_string(face.lfWeight ? face.lfWeight : FW_NORMAL));
+        attributes.emplace_back("style", face.lfItalic ? "italic" : "normal");
+    }
+    attributes.emplace_back("editable", IsEditableText(node) ? "true" : "false");
+    attributes.emplace_back("direction", "ltr");
+    return attributes;
+}
+
 int OffsetAtPoint(const Node& node, CPoint screen)
 {
     if (!HasText(node) || !ExtentsOf(node).PtInRect(screen))
@@ -841,7 +1008,12 @@ bool HasSelection(const Node& node)
     if (node.kind != Node::Kind::Window)
         return false;
     const Kind kind = KindOf(node.window);
-    return kind == Kind::ListBox || kind == Kind::ComboBox || kind == Kind::ComboList || kind == Kind::Table || kind == Kind::Tree;
+    if (kind == Kind::Table)
+        return AccessibleTableOf(node.window)->SelectsCells();
+    // A list that selects nothing (its items may still be ticked) has no selection.
+    if (kind == Kind::ListBox && StyleOf(node.window) & LBS_NOSEL)
+        return false;
+    return kind == Kind::ListBox || kind == Kind::ComboBox || kind == Kind::ComboList || kind == Kind::Tree;
 }
 
 std::vector<Node> SelectedChildren(const Node& node, std::size_t limit)
@@ -878,6 +1050,39 @@ int SelectedChildCount(const Node& node)
     if (const AccessibleTable* table = TableOfNode(node))
         return table->SelectedCount();
     return int(SelectedChildren(node).size());
+}
+
+// Values.
+
+std::optional<ValueRange> ValueOf(const Node& node)
+{
+    if (node.kind != Node::Kind::Window || KindOf(node.window) != Kind::Edit)
+        return std::nullopt;
+    const HWND arrows = ArrowsOf(node.window);
+    if (!arrows)
+        return std::nullopt;
+    int low = 0, high = 0;
+    SendMessage(arrows, UDM_GETRANGE32, WPARAM(&low), LPARAM(&high));
+    ValueRange value;
+    // What the field shows is its value, typed or stepped to.
+    value.current = std::atof(WindowText(node.window).c_str());
+    value.minimum = std::min(low, high);
+    value.maximum = std::max(low, high);
+    return value;
+}
+
+bool SetValue(const Node& node, double value)
+{
+    const std::optional<ValueRange> range = ValueOf(node);
+    if (!range || !(value >= range->minimum && value <= range->maximum))
+        return false;
+    const HWND hwnd = node.window;
+    const std::string text = std::to_string(static_cast<long long>(value));
+    Automation::Instance().Queue("value from assistive technology", [hwnd, text] {
+        if (IsWindow(hwnd))
+            SetWindowText(hwnd, text.c_str());
+    });
+    return true;
 }
 
 // Actions.

@@ -86,12 +86,16 @@ PLATFORM_API std::vector<RelationEntry> RelationsOf(const Node& node);
 PLATFORM_API HWND LabelOf(HWND control);
 // The control a static label names.
 PLATFORM_API HWND LabelledBy(HWND label);
+// The frame whose document area a window is, when the window is that area; null otherwise.
+PLATFORM_API HWND FrameOfEmptyClient(HWND hwnd);
 // The top-level window a node lies in (itself for one); null for the application.
 PLATFORM_API HWND TopLevelOf(const Node& node);
 
 // Text: edit fields, labels, a message box's text and a cell's in-place editor.
 PLATFORM_API bool HasText(const Node& node);
 PLATFORM_API bool IsEditableText(const Node& node);
+// Whether the text has a caret a reader follows (an edit field's, a shown text's reading line).
+PLATFORM_API bool HasCaret(const Node& node);
 PLATFORM_API std::string TextOf(const Node& node);
 // The same text in the windows' one-byte code page, in which a character is a byte.
 PLATFORM_API std::string CodePageTextOf(const Node& node);
@@ -107,6 +111,12 @@ PLATFORM_API std::pair<int, int> TextPieceAt(const std::string& utf8, int offset
 // Where a character is drawn on the screen: in an edit field each character's own rectangle,
 // elsewhere the node's; and the character drawn at a screen point, -1 where none is.
 PLATFORM_API CRect CharacterExtentsOf(const Node& node, int offset);
+// Attributes of text, as (name, value) pairs. A text is drawn in one font and one pair of
+// colours, so it is one run: the run that holds an offset is the whole text (its end included),
+// none for an offset outside it; its attributes are the defaults.
+using TextAttributes = std::vector<std::pair<std::string, std::string>>;
+PLATFORM_API std::optional<std::pair<int, int>> AttributeRunAt(const Node& node, int offset);
+PLATFORM_API TextAttributes DefaultTextAttributesOf(const Node& node);
 PLATFORM_API int OffsetAtPoint(const Node& node, CPoint screen);
 // The offsets of a character count converted to bytes of the window's text and back.
 PLATFORM_API int CharacterCount(const std::string& utf8);
@@ -119,6 +129,18 @@ PLATFORM_API std::optional<Node> TableCellNode(HWND table, int row, int col);
 PLATFORM_API bool HasSelection(const Node& node);
 PLATFORM_API std::vector<Node> SelectedChildren(const Node& node, std::size_t limit = 1u << 16);
 PLATFORM_API int SelectedChildCount(const Node& node);
+
+// Values: a field with arrows holds a number in a range.
+struct ValueRange {
+    double current = 0;
+    double minimum = 0;
+    double maximum = 0;
+    double step = 1;
+};
+PLATFORM_API std::optional<ValueRange> ValueOf(const Node& node);
+// Sets the field's number, as typing it would (queued); FALSE for a node without a value or a
+// number outside its range.
+PLATFORM_API bool SetValue(const Node& node, double value);
 
 // Actions. The action asked for is queued as input and runs when the program's loop takes it,
 // never while the request is answered; TRUE when it was queued.

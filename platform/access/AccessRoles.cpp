@@ -37,6 +37,7 @@ const char* RoleName(Role role)
     case Role::Application: return "application";
     case Role::Entry: return "entry";
     case Role::TreeItem: return "tree item";
+    case Role::DocumentSpreadsheet: return "document spreadsheet";
     case Role::ListBox: return "list box";
     case Role::Grouping: return "grouping";
     }

@@ -29,7 +29,7 @@ enum class Role : uint32_t {
     RadioButton = 44,
     ScrollBar = 48,
     Separator = 50,
-    SpinButton = 53,
+    SpinButton = 52,
     Table = 55,
     TableCell = 56,
     ColumnHeader = 57,
@@ -41,6 +41,7 @@ enum class Role : uint32_t {
     Application = 75,
     Entry = 79,
     TreeItem = 91,
+    DocumentSpreadsheet = 92,
     ListBox = 98,
     Grouping = 99,
 };
@@ -95,6 +96,7 @@ private:
 enum class Relation : uint32_t {
     LabelFor = 1,
     LabelledBy = 2,
+    NodeChildOf = 7,
 };
 
 } // namespace platform::access

@@ -94,10 +94,12 @@ void AccessibleDisplay::Join()
             Leave();
     });
     Display().WatchWanting(m_busDescriptor, [this] { return m_bus ? m_bus->Wants() : WatchWants(); });
+    KeyListener::Set([this](const KeyNotice& key) { return m_bus ? m_bus->NoticeKey(key) : KeyTicket(0); });
 }
 
 void AccessibleDisplay::Leave()
 {
+    KeyListener::Set({});
     if (m_busDescriptor >= 0)
         Display().Watch(m_busDescriptor, {});
     m_busDescriptor = -1;

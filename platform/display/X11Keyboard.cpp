@@ -1,6 +1,7 @@
 #include "../core/Codepage.h"
 #include "../win/EventLog.h"
 #include "../win/InputEvent.h"
+#include "../win/KeyNotice.h"
 #include "../win/MessageQueue.h"
 #include "../win/Pump.h"
 #include "../win/WinApi.h"
@@ -52,12 +53,39 @@ int VirtualKeyOf(KeySym symbol)
     return found == keys.end() ? 0 : found->second;
 }
 
-void Queue(InputEvent::Kind kind, int value)
+void Queue(InputEvent::Kind kind, int value, KeyTicket ticket)
 {
     InputEvent event;
     event.kind = kind;
     event.value = value;
+    event.hold = ticket;
     MessageQueue::Instance().QueueInput(std::move(event));
+}
+
+// A key as listeners beside the program hear it, told as desktop toolkits tell it: the symbol
+// with the event's modifiers applied, and the text it types when that is a visible character
+// (or the key goes with Ctrl), else the symbol's name ("Return", "space", "Down").
+KeyNotice NoticeOf(const XKeyEvent& k, const std::string& typed)
+{
+    XKeyEvent copy = k;
+    KeySym symbol = NoSymbol;
+    char latin1[16];
+    XLookupString(&copy, latin1, sizeof latin1, &symbol, nullptr);
+    KeyNotice notice;
+    notice.press = k.type == KeyPress;
+    notice.keysym = uint32_t(symbol);
+    notice.keycode = k.keycode;
+    notice.modifiers = k.state;
+    notice.time = uint32_t(k.time);
+    std::size_t at = 0;
+    const std::optional<char32_t> first = typed.empty() ? std::nullopt : NextUtf8(typed, at);
+    const bool graphic = first && *first > 0x20 && *first != 0x7F && !(*first >= 0x80 && *first < 0xA0);
+    if (graphic || (first && (k.state & ControlMask)))
+        notice.text = typed;
+    else if (const char* name = XKeysymToString(symbol))
+        notice.text = name;
+    notice.isText = !notice.text.empty() && static_cast<unsigned char>(notice.text[0]) >= 0x20;
+    return notice;
 }
 
 bool IsPlainLocale(const char* name)
@@ -159,13 +187,15 @@ bool X11Keyboard::Handle(XKeyEvent& k)
 {
     m_x.lastTime = k.time;
     const int key = VirtualKeyOf(XLookupKeysym(&k, 0));
+    // What the key types is asked of the input method once, for the listeners and the program.
+    const std::string text = k.type == KeyPress ? TextOf(k) : std::string();
+    const KeyTicket ticket = KeyListener::Notice(NoticeOf(k, text));
     if (k.type == KeyRelease) {
         if (!m_down.erase(k.keycode) || !key)
             return false;
-        Queue(InputEvent::Kind::KeyUp, key);
+        Queue(InputEvent::Kind::KeyUp, key, ticket);
         return true;
     }
-    const std::string text = TextOf(k);
     std::u32string typed;
     for (std::size_t at = 0; at < text.size();)
         if (const auto c = NextUtf8(text, at))
@@ -177,7 +207,7 @@ bool X11Keyboard::Handle(XKeyEvent& k)
     if (key && (command || !printable ||
                 (typed.size() == 1 && char32_t(CharacterOfKey(UINT(key), (k.state & ShiftMask) != 0, FALSE)) == typed[0]))) {
         m_down.insert(k.keycode);
-        Queue(InputEvent::Kind::KeyDown, key);
+        Queue(InputEvent::Kind::KeyDown, key, ticket);
         return true;
     }
     if (command || !printable)
@@ -185,7 +215,7 @@ bool X11Keyboard::Handle(XKeyEvent& k)
     bool any = false;
     for (const char32_t c : typed) {
         if (const auto byte = UnicodeToCp1251(c)) {
-            Queue(InputEvent::Kind::Char, *byte);
+            Queue(InputEvent::Kind::Char, *byte, ticket);
             any = true;
         } else {
             char name[16];

@@ -1,4 +1,5 @@
 #include "AccessibleTable.h"
+#include "AccessibleText.h"
 
 #include <algorithm>
 #include <map>
@@ -39,6 +40,13 @@ AccessibleTable* AccessibleTableOf(HWND hwnd)
     if (!hwnd || !IsWindow(hwnd))
         return nullptr;
     return reinterpret_cast<AccessibleTable*>(SendMessage(hwnd, WM_GETOBJECT, 0, kTableObjectId));
+}
+
+AccessibleText* AccessibleTextOf(HWND hwnd)
+{
+    if (!hwnd || !IsWindow(hwnd))
+        return nullptr;
+    return reinterpret_cast<AccessibleText*>(SendMessage(hwnd, WM_GETOBJECT, 0, kShownTextObjectId));
 }
 
 } // namespace platform

@@ -51,6 +51,11 @@ public:
     virtual bool IsSelected(int row, int col) const = 0;
     // Whether more than one cell (row) may be selected at once.
     virtual bool SelectsSeveral() const { return true; }
+    // Whether cells are selected at all: a table that only shows where its focus is selects none.
+    virtual bool SelectsCells() const { return true; }
+    // Whether cells are edited in place, as a sheet's are: the table is then the document of the
+    // window that shows it alone, and a reader moves through it a cell at a time.
+    virtual bool EditsCells() const { return false; }
     virtual int SelectedCount() const = 0;
     // The selected cells in row order, at most `limit` of them.
     virtual std::vector<TableCellPlace> SelectedCells(std::size_t limit) const = 0;

@@ -2,6 +2,7 @@
 // action of a test or script, or a step of the virtual clock.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -27,6 +28,8 @@ struct InputEvent {
     int value = 0;            // virtual key, character or wheel delta
     DWORD milliseconds = 0;   // clock steps
     BOOL continuation = FALSE;
+    // A key's input that waits for a listener's word while its ticket is held (KeyNotice.h).
+    uint64_t hold = 0;
     // An action that only looks at the windows (a screenshot); a message box, which takes no
     // other input, runs such actions while it is up.
     BOOL look = FALSE;

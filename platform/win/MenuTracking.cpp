@@ -22,6 +22,7 @@
 #include "WinApi.h"
 #include "WindowManager.h"
 #include "WindowTable.h"
+#include "Wnd.h"
 
 namespace platform {
 
@@ -114,7 +115,7 @@ public:
     }
 
     void SelectBarItem(int index, BOOL open, BOOL selectFirst);
-    void OpenPopupAt(HMENU menu, CPoint at);
+    void OpenPopupAt(HMENU menu, CPoint at, BOOL selectFirst);
     void CloseFrom(std::size_t level);
     void End() { m_ended = TRUE; }
     // The press that opened the bar item is still held: its release keeps the popup open.
@@ -247,7 +248,10 @@ void Tracker::Open(HMENU menu, const CRect& anchor, PopupAnchor how, int barInde
         Select(m_levels.size() - 1, NextItem(*data, -1, 1));
 }
 
-void Tracker::OpenPopupAt(HMENU menu, CPoint at) { Open(menu, CRect(at, at), PopupAnchor::AtPoint, 0, FALSE); }
+void Tracker::OpenPopupAt(HMENU menu, CPoint at, BOOL selectFirst)
+{
+    Open(menu, CRect(at, at), PopupAnchor::AtPoint, 0, selectFirst);
+}
 
 void Tracker::SelectBarItem(int index, BOOL open, BOOL selectFirst)
 {
@@ -857,8 +861,12 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
 {
     if (!IsMenu(menu) || !IsWindow(owner) || platform::g_tracker)
         return FALSE;
+    // A context menu asked for by the keys (Shift+F10, the menu key) opens on its first item, so
+    // that the keys go on from there and a screen reader says where they are.
+    const MSG& asking = platform::CurrentMessage();
+    const BOOL byKeys = asking.message == WM_CONTEXTMENU && LOWORD(asking.lParam) == 0xFFFF && HIWORD(asking.lParam) == 0xFFFF;
     platform::Tracker tracker(owner, nullptr, flags);
-    const UINT chosen = platform::RunTracker(tracker, "popup menu", [&] { tracker.OpenPopupAt(menu, CPoint(x, y)); });
+    const UINT chosen = platform::RunTracker(tracker, "popup menu", [&] { tracker.OpenPopupAt(menu, CPoint(x, y), byKeys); });
     if (flags & TPM_RETURNCMD)
         return BOOL(chosen);
     if (chosen && IsWindow(owner))

@@ -79,11 +79,20 @@ void MessageQueue::DropInput()
 {
     m_events.clear();
     m_input.clear();
+    m_held.clear();
+}
+
+void MessageQueue::Decide(uint64_t ticket, bool taken)
+{
+    if (!m_held.erase(ticket))
+        return;
+    if (taken)
+        std::erase_if(m_events, [ticket](const InputEvent& e) { return e.hold == ticket; });
 }
 
 std::optional<InputEvent> MessageQueue::TakeNextEventIf(const std::function<BOOL(const InputEvent&)>& wanted)
 {
-    if (!m_input.empty() || m_events.empty() || !wanted(m_events.front()))
+    if (!m_input.empty() || m_events.empty() || NextEventHeld() || !wanted(m_events.front()))
         return std::nullopt;
     InputEvent event = std::move(m_events.front());
     m_events.pop_front();
@@ -137,7 +146,7 @@ BOOL MessageQueue::Peek(MSG& msg, HWND filter, UINT filterMin, UINT filterMax, U
             break;
         // Input is routed one event at a time, and only once the messages of the previous one
         // are gone, so that each event meets the state its predecessors left.
-        if (m_input.empty() && !m_events.empty()) {
+        if (m_input.empty() && !m_events.empty() && !NextEventHeld()) {
             ProcessNextEvent();
             continue;
         }

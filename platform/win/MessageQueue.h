@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <set>
 
 #include "InputEvent.h"
 
@@ -28,6 +29,12 @@ public:
     BOOL Peek(MSG& msg, HWND filter, UINT filterMin, UINT filterMax, UINT removeFlags);
 
     void QueueInput(InputEvent event) { m_events.push_back(std::move(event)); }
+    // Input that waits for a listener's word on a key (KeyListener): queued input carrying a
+    // held ticket, and everything after it, is not taken until the ticket is decided; taken,
+    // its input is dropped.
+    void Hold(uint64_t ticket) { m_held.insert(ticket); }
+    void Decide(uint64_t ticket, bool taken);
+    void ReleaseHeldInput() { m_held.clear(); }
     // Queues an action (a display's news that the window system is to act on) after the input
     // that came before it.
     void QueueAction(std::string description, std::function<void()> action);
@@ -45,11 +52,13 @@ private:
     BOOL Take(std::deque<MSG>& queue, MSG& msg, HWND filter, UINT filterMin, UINT filterMax, UINT removeFlags);
     BOOL TakePaint(MSG& msg, HWND filter, UINT filterMin, UINT filterMax);
     void ProcessNextEvent();
+    bool NextEventHeld() const { return !m_events.empty() && m_events.front().hold && m_held.count(m_events.front().hold); }
     void AdvanceClock(const InputEvent& event);
 
     std::deque<MSG> m_posted;
     std::deque<MSG> m_input;
     std::deque<InputEvent> m_events;
+    std::set<uint64_t> m_held;
     BOOL m_quit = FALSE;
     int m_quitCode = 0;
     MSG m_last;

@@ -73,7 +73,8 @@ TEST_F(GridAccess, DownKeyIsToldAsTheNewActiveDescendant)
     std::vector<std::string> lines;
     for (const AccessEvent& event : tracker.CatchUp())
         lines.push_back(Describe(event));
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "active-descendant table '' -> table cell '3,2'"), lines.end())
+    // A grid that edits its cells is named by its window, as a sheet.
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "active-descendant table 'host' -> table cell '3,2'"), lines.end())
         << testing::PrintToString(lines);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "focus table cell '3,2'"), lines.end());
 }
@@ -104,7 +105,8 @@ TEST_F(GridAccess, InPlaceEditorIsAnEditableTextInsideItsCell)
     std::vector<std::string> lines;
     for (const AccessEvent& event : tracker.CatchUp())
         lines.push_back(Describe(event));
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "text-insert entry '' 1 '7'"), lines.end()) << testing::PrintToString(lines);
+    // The editor goes by its cell's column and row headers.
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "text-insert entry '0,2 2,0' 1 '7'"), lines.end()) << testing::PrintToString(lines);
 }
 
 } // namespace

@@ -267,7 +267,8 @@ TEST_F(HostViewsTest, AContextMenuItemCallsThePluginAsTheCommandDoes)
     EXPECT_NE(fromPrompt.find("trace: call Allyledger OnUserCommand: GameName=Nova RaceName=Reds Turn=10 Command=\"Sign treaty\" SID=51467"),
               std::string::npos);
     EXPECT_NE(fromPrompt.find("trace:   answer: Count=1 1=Vex LastError="), std::string::npos);
-    EXPECT_EQ(menus, (std::vector<std::string>{"menu:", "  Allyledger >"}));
+    // Asked for by the keys, the menu opens on its first item.
+    EXPECT_EQ(menus, (std::vector<std::string>{"menu:", "* Allyledger >"}));
     EXPECT_EQ(Shown("Races")[3], (std::vector<std::string>{"Vex", "Pact(25)"}));
 }
 

@@ -112,7 +112,8 @@ run "select-planet 17" "command Growthmark" "resize-window Grothmark 900 200"
 read_path() { client path >"$work/path"; }
 wait_for 10 read_path || fail "no table on the bus: $(cat "$work/client.log")"
 grep -q "^path frame 'refhost'$" "$work/path" && grep -q "^path frame 'Grothmark #17 " "$work/path" &&
-  grep -q "^path table ''$" "$work/path" || fail "the way to the table: $(cat "$work/path")"
+  grep -q "^path document spreadsheet 'Grothmark #17 " "$work/path" && grep -q "^path table 'Grothmark #17 " "$work/path" ||
+  fail "the way to the table: $(cat "$work/path")"
 echo "live check: application, frame, projection window and table: $(sed 's/^path //' "$work/path" | paste -sd '>' -)"
 
 run "table"
@@ -156,7 +157,9 @@ listen_start "$work/events" 10
 xdotool key Down
 below=$(client table "2,$col" | sed -n "s/^cell 2,$col table cell '\(.*\)' at .*/\1/p")
 [[ -n $below ]] || fail "the cell below the clicked one reads nothing"
-told "$work/events" "object:active-descendant-changed table '' -> table cell '$below'" "the Down key's new focus cell"
+# The grid edits its cells: it is a sheet, named by its window.
+sheet=$(sed -n "s/^path table \(.*\)$/\1/p" "$work/path")
+told "$work/events" "object:active-descendant-changed table $sheet -> table cell '$below'" "the Down key's new focus cell"
 told "$work/events" "object:state-changed:focused table cell '$below'" "the focus on the cell below"
 listen_stop
 echo "live check: a Down key moved the focus cell, and the event names it: '$below'"
@@ -182,15 +185,15 @@ echo 'command 51467 "Sign treaty"' >&3
 wait_for 10 bash -c 'client window "Sign treaty" >/dev/null' || fail "no Sign treaty dialog on the bus"
 client window "Sign treaty" >"$work/dialog"
 grep -q "^window dialog 'Sign treaty' modal active$" "$work/dialog" || fail "the dialog: $(head -1 "$work/dialog")"
-for field in "combo box 'With' labelled-by 'With'" "entry 'From turn' labelled-by 'From turn'" \
-  "entry 'till the turn' labelled-by 'till the turn'" "push button 'Cancel'"; do
+for field in "combo box 'With' labelled-by 'With'" "spin button 'From turn' labelled-by 'From turn'" \
+  "spin button 'till the turn' labelled-by 'till the turn'" "push button 'Cancel'"; do
   grep -qxF "control $field" "$work/dialog" || fail "no $field in the dialog: $(cat "$work/dialog")"
 done
 echo "live check: the Sign treaty dialog is a modal dialog, its fields named by their labels"
 # The focus moves after the request has been answered: the keys wait until the bus tells it.
 listen_start "$work/focus-events" 10
 [[ $(client grab "Sign treaty" "till the turn") == "grab True" ]] || fail "the field took no focus"
-told "$work/focus-events" "object:state-changed:focused entry 'till the turn'" "the focus on the field"
+told "$work/focus-events" "object:state-changed:focused spin button 'till the turn'" "the focus on the field"
 listen_stop
 xdotool key End shift+Home
 xdotool type "31"

@@ -29,6 +29,8 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
 ROLE = Atspi.Role
+# What a person types into: entries, and spin buttons (fields with arrows).
+FIELDS = (ROLE.ENTRY, ROLE.SPIN_BUTTON)
 
 
 def app():
@@ -136,7 +138,7 @@ def main(args):
             n = stack.pop(0)
             for child in children(n):
                 stack.append(child)
-                if child.get_role() in (ROLE.ENTRY, ROLE.COMBO_BOX, ROLE.PUSH_BUTTON, ROLE.CHECK_BOX, ROLE.RADIO_BUTTON):
+                if child.get_role() in (ROLE.ENTRY, ROLE.SPIN_BUTTON, ROLE.COMBO_BOX, ROLE.PUSH_BUTTON, ROLE.CHECK_BOX, ROLE.RADIO_BUTTON):
                     label = labelled_by(child)
                     print("control %s%s" % (describe(child), " labelled-by '%s'" % label if label else ""))
     elif command == "click":
@@ -153,13 +155,13 @@ def main(args):
         text = alert.get_child_at_index(0)
         print("alert '%s' says '%s'" % (alert.get_name(), text.get_text(0, -1)))
     elif command == "text":
-        found = find(window(args[1]), lambda n: n.get_role() == ROLE.ENTRY and n.get_name() == args[2])
+        found = find(window(args[1]), lambda n: n.get_role() in FIELDS and n.get_name() == args[2])
         if not found:
             sys.exit("no field %s" % args[2])
         field = found[-1]
         print("text '%s' caret %d" % (field.get_text(0, -1), field.get_caret_offset()))
     elif command == "characters":
-        found = find(window(args[1]), lambda n: n.get_role() == ROLE.ENTRY and n.get_name() == args[2])
+        found = find(window(args[1]), lambda n: n.get_role() in FIELDS and n.get_name() == args[2])
         if not found:
             sys.exit("no field %s" % args[2])
         field = found[-1]
@@ -178,7 +180,7 @@ def main(args):
         if not placed:
             print("field at %d,%d %dx%d; %s" % (box.x, box.y, box.width, box.height, "; ".join(seen)))
     elif command == "grab":
-        found = find(window(args[1]), lambda n: n.get_role() == ROLE.ENTRY and n.get_name() == args[2])
+        found = find(window(args[1]), lambda n: n.get_role() in FIELDS and n.get_name() == args[2])
         if not found:
             sys.exit("no field %s" % args[2])
         print("grab %s" % found[-1].grab_focus())

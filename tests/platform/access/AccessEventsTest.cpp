@@ -43,10 +43,10 @@ TEST_F(DialogFixture, FocusMovingBetweenFieldsIsToldWithTheFieldsNamesAndTypingA
 
     // The first look only takes note.
     EXPECT_TRUE(opened.empty());
-    EXPECT_TRUE(Has(moved, "state entry 'From turn' focused off")) << testing::PrintToString(moved);
-    EXPECT_TRUE(Has(moved, "state entry 'till the turn' focused on"));
-    EXPECT_TRUE(Has(moved, "focus entry 'till the turn'"));
-    EXPECT_EQ(typed, (std::vector<std::string>{"text-insert entry 'till the turn' 0 '7'", "caret entry 'till the turn' 1"}));
+    EXPECT_TRUE(Has(moved, "state spin button 'From turn' focused off")) << testing::PrintToString(moved);
+    EXPECT_TRUE(Has(moved, "state spin button 'till the turn' focused on"));
+    EXPECT_TRUE(Has(moved, "focus spin button 'till the turn'"));
+    EXPECT_EQ(typed, (std::vector<std::string>{"text-insert spin button 'till the turn' 0 '7'", "caret spin button 'till the turn' 1"}));
 }
 
 TEST_F(DialogFixture, WindowsOpeningAndClosingAreToldAsTheApplicationsChildren)

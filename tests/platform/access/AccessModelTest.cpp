@@ -28,8 +28,9 @@ TEST_F(DialogFixture, DialogControlsHaveTheirRolesAndAreNamedByTheirLabels)
     };
     const Case cases[] = {
         {kRace, Role::ComboBox, "With"},
-        {kFrom, Role::Entry, "From turn"},
-        {kTill, Role::Entry, "till the turn"},
+        // Fields with arrows are spin buttons; the arrows are not objects of their own.
+        {kFrom, Role::SpinButton, "From turn"},
+        {kTill, Role::SpinButton, "till the turn"},
         {kWarn, Role::CheckBox, "Warn me when report loaded"},
         {kStatus, Role::RadioButton, "Status"},
         {kShowAll, Role::ComboBox, "Show all pacts"},
@@ -248,6 +249,7 @@ TEST_F(DialogFixture, ClickActionIsQueuedAndRunsInTheDialogsLoop)
     EXPECT_TRUE(stillOpen);
 }
 
+// The text is read once, from its child: a description that repeats it is read twice.
 TEST_F(DialogFixture, MessageBoxIsAnAlertWhoseTextIsItsFirstChild)
 {
     bool looked = false;
@@ -256,7 +258,7 @@ TEST_F(DialogFixture, MessageBoxIsAnAlertWhoseTextIsItsFirstChild)
         const Node box = Node::Of(hwnd);
         EXPECT_EQ(RoleOf(box), Role::Alert);
         EXPECT_EQ(NameOf(box), "Allyledger");
-        EXPECT_EQ(DescriptionOf(box), "The pact file cannot be written.");
+        EXPECT_EQ(DescriptionOf(box), "");
         const std::optional<Node> text = ChildAt(box, 0);
         ASSERT_TRUE(text);
         EXPECT_EQ(RoleOf(*text), Role::Label);
