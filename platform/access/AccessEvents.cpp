@@ -183,6 +183,20 @@ std::vector<AccessEvent> EventTracker::CatchUp()
     return events;
 }
 
+std::vector<AccessEvent> EventTracker::Announce() const
+{
+    std::vector<AccessEvent> events;
+    if (m_active && IsWindow(m_active)) {
+        events.push_back(Make(Type::StateChanged, Node::Of(m_active), {}, "active", 1));
+        events.push_back(Make(Type::WindowActivated, Node::Of(m_active)));
+    }
+    if (m_focus.kind != Node::Kind::Application && Exists(m_focus)) {
+        events.push_back(Make(Type::StateChanged, m_focus, {}, "focused", 1));
+        events.push_back(Make(Type::Focus, m_focus));
+    }
+    return events;
+}
+
 void EventTracker::CompareText(const Node& node, std::vector<AccessEvent>& events, TextChanges changes)
 {
     if (node.kind != Node::Kind::Window || !node.window || !HasCaret(node)) {

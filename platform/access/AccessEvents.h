@@ -48,6 +48,9 @@ public:
     // Looks at the windows and returns what changed since the last look; the first look only
     // takes note.
     std::vector<AccessEvent> CatchUp();
+    // The active window and the focus as they stand, told as if they had just come: for a
+    // client that has just learnt of the program.
+    std::vector<AccessEvent> Announce() const;
     void Forget() { *this = EventTracker(); }
 
 private:

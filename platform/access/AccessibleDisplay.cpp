@@ -53,8 +53,18 @@ bool AccessibleDisplay::Joined() const { return m_bus != nullptr; }
 BOOL AccessibleDisplay::WaitForInput(int milliseconds)
 {
     // What the last input changed has happened by now: the bus hears of it before the wait.
-    if (m_bus)
-        m_bus->Send(m_events.CatchUp());
+    if (m_bus) {
+        std::vector<AccessEvent> events = m_events.CatchUp();
+        // Once the desktop holds the application, the window and the control that have the
+        // keys are told, as if they had just got them: a screen reader that knew nothing of the
+        // program knows where the person is.
+        if (!m_announced && !m_bus->DesktopPath().empty()) {
+            m_announced = true;
+            std::vector<AccessEvent> now = m_events.Announce();
+            events.insert(events.begin(), now.begin(), now.end());
+        }
+        m_bus->Send(events);
+    }
     return Display().WaitForInput(milliseconds);
 }
 
@@ -87,6 +97,7 @@ void AccessibleDisplay::Join()
     }
     m_events.Forget();
     m_events.CatchUp();
+    m_announced = false;
     m_busDescriptor = m_bus->Descriptor();
     Display().Watch(m_busDescriptor, [this] {
         m_bus->Process();

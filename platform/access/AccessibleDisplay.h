@@ -47,6 +47,7 @@ private:
     int m_statusDescriptor = -1;
     int m_busDescriptor = -1;
     EventTracker m_events;
+    bool m_announced = false;
 };
 
 } // namespace platform::access

@@ -221,7 +221,7 @@ def field_after(bus, field, expected):
 
 def dialog_cases(bus):
     dialog = bus.find("dialog", "Sign treaty")
-    field = bus.find("entry", "till the turn", dialog)
+    field = bus.find("spin button", "till the turn", dialog)
     objects = {
         "field": field,
         "dialog": dialog,
@@ -316,7 +316,7 @@ def gtk_entry(bus):
 
 def compare(bus):
     """The Sign treaty dialog's field and a GTK3 entry with the same text, asked the same."""
-    field = bus.find("entry", "till the turn", bus.find("dialog", "Sign treaty"))
+    field = bus.find("spin button", "till the turn", bus.find("dialog", "Sign treaty"))
     entry = gtk_entry(bus)
     ten = "0123456789"
     alike = [

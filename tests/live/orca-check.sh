@@ -11,19 +11,40 @@
 #     conditions list is spoken as "Additional conditions" with an item and its check mark, and
 #     Space toggles it and is told; Plug-ins > Growthmark, then Down, speaks a cell with its
 #     column's name and its turn; the warnings' lines are spoken; the About box's text once;
-#   - the same kinds of widget in a GTK program (zenity's entry and list), so that a change in
-#     the desktop's own stack shows as such;
+#   - the same kinds of widget in GTK programs (zenity's entry and list, the menus of GTK's
+#     demo application), so that a change in the desktop's own stack shows as such;
 #   - refhost started first, then Orca: Orca keeps running and reads the menus;
 #   - the time from a key that moves the focus to Orca's first word, refhost beside GTK, is
-#     reported, not checked. LIVE_TRANSCRIPTS=DIR keeps what Orca said.
+#     reported, not checked. LIVE_TRANSCRIPTS=DIR keeps what Orca said, and its debug logs.
 if [[ -z ${ORCA_CHECK_BUS:-} ]]; then
-  bash "$(dirname "$0")/../../scripts/deps.sh" dbus at-spi2-core python3-gi gir1.2-atspi-2.0 orca zenity >/dev/null
+  bash "$(dirname "$0")/../../scripts/deps.sh" dbus at-spi2-core python3-gi gir1.2-atspi-2.0 orca zenity gtk-3-examples >/dev/null
   private=$(mktemp -d)
   mkdir -p "$private/home" "$private/config" "$private/data" "$private/cache" "$private/runtime"
   chmod 700 "$private/runtime"
+  # The bus starts the accessibility bus and the settings store, nothing else: the desktop
+  # portals a GTK program would start mount a file system in the runtime folder and complain of
+  # the display they cannot open.
+  mkdir -p "$private/services"
+  cp /usr/share/dbus-1/services/org.a11y.Bus.service /usr/share/dbus-1/services/ca.desrt.dconf.service "$private/services/"
+  cat >"$private/bus.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <keep_umask/>
+  <listen>unix:dir=$private/runtime</listen>
+  <auth>EXTERNAL</auth>
+  <servicedir>$private/services</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
   status=0
   HOME=$private/home XDG_CONFIG_HOME=$private/config XDG_DATA_HOME=$private/data XDG_CACHE_HOME=$private/cache \
-    XDG_RUNTIME_DIR=$private/runtime ORCA_CHECK_BUS=1 dbus-run-session -- bash "$0" "$@" || status=$?
+    XDG_RUNTIME_DIR=$private/runtime ORCA_CHECK_BUS=1 dbus-run-session --config-file="$private/bus.conf" -- bash "$0" "$@" || status=$?
   rm -rf "$private"
   exit $status
 fi
@@ -34,10 +55,11 @@ orca_log=""
 # Orca ends on SIGTERM, after a while; one that does not is killed: a screen reader left running
 # keeps another from starting for the same user.
 orca_stop() {
-  # LIVE_TRANSCRIPTS=DIR keeps what Orca said in each part, a sentence a line.
+  # LIVE_TRANSCRIPTS=DIR keeps what Orca said in each part, a sentence a line, and the whole log.
   if [[ -n ${LIVE_TRANSCRIPTS:-} && -n $orca_log && -f $orca_log ]]; then
     mkdir -p "$LIVE_TRANSCRIPTS"
     grep "SPEECH OUTPUT" "$orca_log" >"$LIVE_TRANSCRIPTS/$(basename "$orca_log" .log).txt" || true
+    cp "$orca_log" "$LIVE_TRANSCRIPTS/full-$(basename "$orca_log")"
   fi
   if [[ -n $orca_pid ]]; then
     kill "$orca_pid" 2>/dev/null || true
@@ -122,14 +144,19 @@ wait_for 20 grep -q "children-changed:add for \[desktop frame | main\].*applicat
 orca_alive || fail "Orca ended when refhost started: $(tail -5 "$work/orca-first.out")"
 echo "live check: Orca started first keeps running when refhost starts"
 
+# Joined, refhost tells where the keys are, so that the first key already has a place.
+since=0
+export since orca_log
+wait_for 20 heard "^refhost frame" || fail "Orca was not told where the keys are in refhost: $(spoken_since 0 | paste -sd '|' -)"
 key F10
+hear "^F10 $" "the F10 key (key echo)"
 hear "^File menu" "the File menu"
+refhost_menu=$(spoken_since "$since" | paste -sd ' ' -)
 key Down
 hear "^Open game data" "the item Down reaches"
-key Escape
-hear "^escape $" "the Escape key (key echo)"
-echo "live check: Orca hears refhost's keys (Escape echoed); F10 and Down speak 'Open game data'"
-key Escape
+refhost_menu="$refhost_menu $(spoken_since "$since" | paste -sd ' ' -)"
+echo "live check: Orca hears refhost's keys (F10 echoed); F10 and Down speak '$refhost_menu'"
+key Escape Escape
 
 key alt+v
 hear "^Races" "View's first item"
@@ -231,8 +258,21 @@ hear "^Krell" "GTK's list's second row"
 gtk_row=$(spoken_since "$since" | grep -v '^down $' | paste -sd ' ' -)
 gtk_move=$(moves)
 kill "$zenity_pid"
+gtk3-demo-application >/dev/null 2>&1 &
+gtk_pid=$!
+since=$(log_lines)
+export since orca_log
+hear "^Application Class frame" "GTK's application window"
+key F10
+hear "menu\.?$" "GTK's first menu"
+gtk_menu=$(spoken_since "$since" | paste -sd ' ' -)
+key Down
+hear "^New Ctrl\+N" "GTK's first menu item"
+gtk_menu="$gtk_menu $(spoken_since "$since" | paste -sd ' ' -)"
+key Escape Escape
+kill "$gtk_pid"
 orca_stop
-echo "live check: GTK beside refhost: its entry reads '$gtk_entry', Down in its list '$gtk_row'"
+echo "live check: GTK beside refhost: its entry reads '$gtk_entry', Down in its list '$gtk_row', F10 and Down in its menus '$gtk_menu'"
 echo "live check: from a key to Orca's first word, the median of four moves between rows: refhost's race table ${races_move} s, GTK's list of the same rows ${gtk_move} s (a move in the projection ${projection_move} s)"
 
 # refhost first, then Orca.

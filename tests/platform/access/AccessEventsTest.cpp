@@ -49,6 +49,27 @@ TEST_F(DialogFixture, FocusMovingBetweenFieldsIsToldWithTheFieldsNamesAndTypingA
     EXPECT_EQ(typed, (std::vector<std::string>{"text-insert spin button 'till the turn' 0 '7'", "caret spin button 'till the turn' 1"}));
 }
 
+TEST_F(DialogFixture, AClientThatHasJustComeIsToldTheActiveWindowAndTheFocusAsTheyStand)
+{
+    TreatyOptionsDialog dialog;
+    EventTracker tracker;
+    std::vector<std::string> announced, after;
+    driver.FocusControl(kTill);
+    driver.Queue("look", [&] {
+        tracker.CatchUp();
+        announced = Lines(tracker.Announce());
+        after = Lines(tracker.CatchUp());
+    });
+    driver.ClickButton(IDCANCEL);
+    dialog.DoModal();
+
+    EXPECT_EQ(announced, (std::vector<std::string>{"state dialog 'Treaty options' active on", "window-activate dialog 'Treaty options'",
+                                                   "state spin button 'till the turn' focused on",
+                                                   "focus spin button 'till the turn'"}));
+    // Telling is not a change: the next look finds nothing new.
+    EXPECT_TRUE(after.empty()) << testing::PrintToString(after);
+}
+
 TEST_F(DialogFixture, WindowsOpeningAndClosingAreToldAsTheApplicationsChildren)
 {
     NotificationSink main;
