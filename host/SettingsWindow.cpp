@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "Host.h"
+#include "platform/framework/DialogBuilder.h"
 #include "platform/framework/FrameworkIds.h"
 #include "platform/win/WinApi.h"
 
@@ -12,19 +13,27 @@ namespace {
 
 constexpr int kTreeId = 100;
 
+constexpr DWORD kControl = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+
 // In dialog units of the classic dialog font: the tree on the left, the pages beside it, and the
 // buttons under both.
 platform::DialogTemplate windowTemplate()
 {
-    const DWORD control = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
     return platform::DialogTemplate(
         "Settings", 53, 37, 370, 210, WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-        {
-            {"SysTreeView32", "", kTreeId, 4, 4, 100, 180, control | WS_BORDER | TVS_HASLINES | TVS_SHOWSELALWAYS},
-            {"Button", "OK", IDOK, 202, 191, 50, 14, control | BS_DEFPUSHBUTTON},
-            {"Button", "Cancel", IDCANCEL, 256, 191, 50, 14, control | BS_PUSHBUTTON},
-            {"Button", "Apply", ID_APPLY_NOW, 310, 191, 50, 14, control | BS_PUSHBUTTON},
-        });
+        {{"SysTreeView32", "", kTreeId, 4, 4, 100, 180, kControl | WS_BORDER | TVS_HASLINES | TVS_SHOWSELALWAYS}});
+}
+
+// The buttons are made after the plug-ins' pages: controls are tabbed through in the order they
+// were made, so Tab goes from the tree into the page shown, and from the page to OK.
+platform::DialogTemplate buttonsTemplate()
+{
+    return platform::DialogTemplate("", 0, 0, 0, 0, 0,
+                                    {
+                                        {"Button", "OK", IDOK, 202, 191, 50, 14, kControl | BS_DEFPUSHBUTTON},
+                                        {"Button", "Cancel", IDCANCEL, 256, 191, 50, 14, kControl | BS_PUSHBUTTON},
+                                        {"Button", "Apply", ID_APPLY_NOW, 310, 191, 50, 14, kControl | BS_PUSHBUTTON},
+                                    });
 }
 
 } // namespace
@@ -40,6 +49,11 @@ BOOL SettingsWindow::Open()
         map["TreeCtrl"] = std::to_string(reinterpret_cast<intptr_t>(&m_tree)).c_str();
         map["Item"] = std::to_string(reinterpret_cast<intptr_t>(m_plugins)).c_str();
         m_host.Call(*plugin, &EntryPoints::CreateConfig, map);
+    }
+    const auto font = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
+    if (IsOpen() && !platform::BuildDialogControls(m_hWnd, buttonsTemplate(), font, platform::BaseUnitsOf(font))) {
+        Close();
+        return FALSE;
     }
     // The window opens ready to use: the plug-ins' pages listed and the first one shown.
     if (IsOpen()) {

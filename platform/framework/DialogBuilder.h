@@ -12,6 +12,6 @@ namespace platform {
 // initial data, and an object of its class (CEdit, CButton, ...) that lives as long as its
 // window unless DDX_Control gives the window an object of the dialog's own. FALSE, with the
 // reason logged, when a control could not be made.
-BOOL BuildDialogControls(HWND dialog, const DialogTemplate& dialogTemplate, HFONT font, DialogBaseUnits base);
+PLATFORM_API BOOL BuildDialogControls(HWND dialog, const DialogTemplate& dialogTemplate, HFONT font, DialogBaseUnits base);
 
 } // namespace platform

@@ -11,7 +11,7 @@ struct DialogBaseUnits {
     int y = 0; // height of a line, in pixels
 };
 
-DialogBaseUnits BaseUnitsOf(HFONT font);
+PLATFORM_API DialogBaseUnits BaseUnitsOf(HFONT font);
 int DialogUnitsToPixelsX(int units, DialogBaseUnits base);
 int DialogUnitsToPixelsY(int units, DialogBaseUnits base);
 // Each edge on its own, as MapDialogRect does.

@@ -10,7 +10,8 @@
 #     context menu at once; in Sign treaty, Tab to From turn speaks its label and its 10, the
 #     conditions list is spoken as "Additional conditions" with an item and its check mark, and
 #     Space toggles it and is told; Plug-ins > Growthmark, then Down, speaks a cell with its
-#     column's name and its turn; the warnings' lines are spoken; the About box's text once;
+#     column's name and its turn; the warnings' lines are spoken; Settings reads its tree's item
+#     with its level, and Tab goes from the tree into the page; the About box's text once;
 #   - the same kinds of widget in GTK programs (zenity's entry and list, the menus of GTK's
 #     demo application), so that a change in the desktop's own stack shows as such;
 #   - refhost started first, then Orca: Orca keeps running and reads the menus;
@@ -225,6 +226,18 @@ hear "No special conditions" "the warning's condition line"
 key Down
 hear "^Pact with Krell will expire at the turn 12 \(after 2 turns\)" "the second warning"
 echo "live check: the warnings' lines are spoken as the keys move through them"
+
+key alt+f
+hear "^File menu" "the File menu"
+key s
+hear "^Settings tree" "the settings window's tree"
+hear "^tree level 2" "the page's item with its level"
+tree=$(spoken_since "$since" | grep -vE '^[a-z] $' | paste -sd ' ' -)
+key Tab
+hear "^Default pact length 10 spin button" "the page's first field after the tree"
+echo "live check: Settings reads '$tree'; Tab goes into the page: '$(spoken_since "$since" | grep "^Default")'"
+key Escape
+hear "^refhost frame" "the frame once the settings window is gone"
 
 key alt+h
 hear "^About refhost" "the Help menu"
