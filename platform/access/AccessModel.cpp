@@ -651,7 +651,12 @@ StateSet StatesOf(const Node& node)
     const Kind kind = KindOf(hwnd);
     if (IsTopLevel(hwnd)) {
         states.Add(State::Active, GetActiveWindow() == hwnd);
-        states.Add(State::Focused, FrameOfEmptyClient(GetFocus()) == hwnd);
+        // A frame holds the keys itself after its menu bar lets them go, or through its empty
+        // document area.
+        const HWND focus = GetFocus();
+        const bool focused = focus == hwnd || FrameOfEmptyClient(focus) == hwnd;
+        if (focused)
+            states.Add(State::Focusable).Add(State::Focused);
         // A dialog whose owner waits for it (the owner is disabled while it is up) is modal.
         const HWND owner = GetWindow(hwnd, GW_OWNER);
         if ((kind == Kind::Dialog || kind == Kind::MessageBox) && owner && !IsWindowEnabled(owner))

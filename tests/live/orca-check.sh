@@ -271,11 +271,13 @@ hear "^Krell" "GTK's list's second row"
 gtk_row=$(spoken_since "$since" | grep -v '^down $' | paste -sd ' ' -)
 gtk_move=$(moves)
 kill "$zenity_pid"
-gtk3-demo-application >/dev/null 2>&1 &
-gtk_pid=$!
 since=$(log_lines)
 export since orca_log
-hear "^Application Class frame" "GTK's application window"
+gtk3-demo-application >/dev/null 2>&1 &
+gtk_pid=$!
+# Orca speaks the window, or only the button that takes the focus when the window's activation
+# comes while it is busy.
+hear "^(Application Class frame|push button)" "GTK's application window"
 key F10
 hear "menu\.?$" "GTK's first menu"
 gtk_menu=$(spoken_since "$since" | paste -sd ' ' -)

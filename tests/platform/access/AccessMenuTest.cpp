@@ -131,6 +131,8 @@ TEST_F(AccessMenuTest, TheItemThePersonIsOnIsToldAsTheFocusWhileKeysWalkTheMenus
     EXPECT_EQ(openShowing, std::vector<std::string>{"showing"});
     EXPECT_TRUE(std::find(looks[2].begin(), looks[2].end(), "focus frame 'Menus'") != looks[2].end())
         << testing::PrintToString(looks[2]);
+    // A screen reader speaks of a focus event only when the object says it is focused.
+    EXPECT_TRUE(StatesOf(Node::Of(frame->m_hWnd)).Has(State::Focused));
 }
 
 TEST_F(AccessMenuTest, AnItemsActionChoosesWhatAPersonsPickWouldAndNothingElse)
