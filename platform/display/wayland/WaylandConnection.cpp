@@ -43,6 +43,16 @@ void OnOutputName(void*, wl_output*, const char*) {}
 void OnOutputDescription(void*, wl_output*, const char*) {}
 const wl_output_listener kOutputListener = {OnOutputGeometry, OnOutputMode, OnOutputDone, OnOutputScale, OnOutputName, OnOutputDescription};
 
+void OnSeatCapabilities(void* data, wl_seat*, uint32_t capabilities)
+{
+    auto* connection = static_cast<WaylandConnection*>(data);
+    connection->seatCapabilities = capabilities;
+    if (connection->seatChanged)
+        connection->seatChanged();
+}
+void OnSeatName(void*, wl_seat*, const char*) {}
+const wl_seat_listener kSeatListener = {OnSeatCapabilities, OnSeatName};
+
 template <typename T>
 T* Bind(wl_registry* registry, uint32_t name, const wl_interface* interface, uint32_t offered, uint32_t wanted)
 {
@@ -118,8 +128,10 @@ void WaylandConnection::OnGlobal(void* data, wl_registry* registry, uint32_t nam
     else if (what == xdg_wm_base_interface.name) {
         c->wmBase = Bind<xdg_wm_base>(registry, name, &xdg_wm_base_interface, version, 2);
         xdg_wm_base_add_listener(c->wmBase, &kBaseListener, c);
-    } else if (what == wl_seat_interface.name && !c->seat)
+    } else if (what == wl_seat_interface.name && !c->seat) {
         c->seat = Bind<wl_seat>(registry, name, &wl_seat_interface, version, 7);
+        wl_seat_add_listener(c->seat, &kSeatListener, c);
+    }
     else if (what == zxdg_decoration_manager_v1_interface.name)
         c->decorations = Bind<zxdg_decoration_manager_v1>(registry, name, &zxdg_decoration_manager_v1_interface, version, 1);
     else if (what == wp_viewporter_interface.name)

@@ -49,6 +49,9 @@ public:
     std::map<uint32_t, WaylandOutput> outputs;
     // Told when an output comes, goes or changes its scale.
     std::function<void()> outputsChanged;
+    // What the seat offers (WL_SEAT_CAPABILITY_*), as it said last, and who is told when it changes.
+    uint32_t seatCapabilities = 0;
+    std::function<void()> seatChanged;
     // The serial of the newest press or key, for requests that need one (a popup's grab, a move).
     uint32_t inputSerial = 0;
 

@@ -36,14 +36,13 @@ int CursorScale() { return (DeviceScale::Screen().Quarters() + DeviceScale::kOne
 WaylandSeat::WaylandSeat(WaylandConnection& connection, WaylandWindows& windows)
     : m_x(connection), m_windows(windows), m_cursors(connection)
 {
-    if (!m_x.seat)
-        return;
-    static const wl_seat_listener listener = {OnCapabilities, OnName};
-    wl_seat_add_listener(m_x.seat, &listener, this);
+    m_x.seatChanged = [this] { FollowCapabilities(); };
+    FollowCapabilities();
 }
 
 WaylandSeat::~WaylandSeat()
 {
+    m_x.seatChanged = nullptr;
     if (m_pointer)
         wl_pointer_destroy(m_pointer);
     if (m_keyboard)
@@ -58,14 +57,16 @@ UINT WaylandSeat::PointerModifiers() const
     return (m.shift ? UINT(MK_SHIFT) : 0u) | (m.control ? UINT(MK_CONTROL) : 0u);
 }
 
-// A device that comes (a keyboard plugged in, a virtual one made) is taken; one that goes is let go.
-void WaylandSeat::OnCapabilities(void* data, wl_seat* seat, uint32_t capabilities)
+void WaylandSeat::FollowCapabilities()
 {
-    auto* s = static_cast<WaylandSeat*>(data);
+    wl_seat* seat = m_x.seat;
+    const uint32_t capabilities = m_x.seatCapabilities;
+    if (!seat)
+        return;
     const bool pointer = capabilities & WL_SEAT_CAPABILITY_POINTER;
     const bool keyboard = capabilities & WL_SEAT_CAPABILITY_KEYBOARD;
-    if (pointer && !s->m_pointer) {
-        s->m_pointer = wl_seat_get_pointer(seat);
+    if (pointer && !m_pointer) {
+        m_pointer = wl_seat_get_pointer(seat);
         static const wl_pointer_listener listener = [] {
             wl_pointer_listener l{};
             l.enter = OnPointerEnter;
@@ -79,20 +80,20 @@ void WaylandSeat::OnCapabilities(void* data, wl_seat* seat, uint32_t capabilitie
             l.axis_discrete = OnPointerAxisDiscrete;
             return l;
         }();
-        wl_pointer_add_listener(s->m_pointer, &listener, s);
-    } else if (!pointer && s->m_pointer) {
-        wl_pointer_release(s->m_pointer);
-        s->m_pointer = nullptr;
-        s->m_pointerSurface = nullptr;
+        wl_pointer_add_listener(m_pointer, &listener, this);
+    } else if (!pointer && m_pointer) {
+        wl_pointer_release(m_pointer);
+        m_pointer = nullptr;
+        m_pointerSurface = nullptr;
     }
-    if (keyboard && !s->m_keyboard) {
-        s->m_keyboard = wl_seat_get_keyboard(seat);
+    if (keyboard && !m_keyboard) {
+        m_keyboard = wl_seat_get_keyboard(seat);
         static const wl_keyboard_listener listener = {OnKeymap, OnKeyboardEnter, OnKeyboardLeave, OnKey, OnModifiers, OnRepeatInfo};
-        wl_keyboard_add_listener(s->m_keyboard, &listener, s);
-    } else if (!keyboard && s->m_keyboard) {
-        wl_keyboard_release(s->m_keyboard);
-        s->m_keyboard = nullptr;
-        s->m_repeatKey = 0;
+        wl_keyboard_add_listener(m_keyboard, &listener, this);
+    } else if (!keyboard && m_keyboard) {
+        wl_keyboard_release(m_keyboard);
+        m_keyboard = nullptr;
+        m_repeatKey = 0;
     }
 }
 

@@ -37,8 +37,8 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
-    static void OnCapabilities(void* data, wl_seat* seat, uint32_t capabilities);
-    static void OnName(void*, wl_seat*, const char*) {}
+    // Takes a device that came (a keyboard plugged in, a virtual one made), lets one go that went.
+    void FollowCapabilities();
     static void OnPointerEnter(void* data, wl_pointer* pointer, uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y);
     static void OnPointerLeave(void* data, wl_pointer* pointer, uint32_t serial, wl_surface* surface);
     static void OnPointerMotion(void* data, wl_pointer* pointer, uint32_t time, wl_fixed_t x, wl_fixed_t y);
