@@ -65,6 +65,14 @@ std::unique_ptr<WaylandConnection> WaylandConnection::Open(const std::string& na
 {
     const char* environment = std::getenv("WAYLAND_DISPLAY");
     const std::string shown = !name.empty() ? name : environment && *environment ? environment : "wayland-0";
+    // A socket named relative to the runtime folder needs that folder; the library would say so
+    // on standard error in words of its own.
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (shown.front() != '/' && (!runtime || !*runtime)) {
+        if (error)
+            *error = "cannot connect to the Wayland compositor \"" + shown + "\": XDG_RUNTIME_DIR is unset";
+        return nullptr;
+    }
     wl_display* display = wl_display_connect(name.empty() ? nullptr : name.c_str());
     if (!display) {
         if (error)
