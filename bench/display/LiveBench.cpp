@@ -14,8 +14,13 @@
 // stored turn count within the settings page's 50. Not a test: it prints its figures and gates
 // nothing. Run it by hand or from the live check:
 //   build/bin/bench_live [--turns N] [--short-turns N] [--events N] [--idle SECONDS] [--shm on|off|both]
+// With --mode wayland it measures the window natively on a Wayland compositor beside the same
+// window through XWayland instead (WaylandBench.h).
 #include "LiveSession.h"
 #include "ProjectionHost.h"
+#if LIVE_BENCH_WAYLAND
+#include "WaylandBench.h"
+#endif
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -436,11 +441,17 @@ int main(int argc, char** argv)
     Options options;
     std::error_code error;
     options.session.program = std::filesystem::canonical("/proc/self/exe", error).string();
-    std::string serve;
+    std::string serve, serveWayland, mode = "x11";
+    bool servingWayland = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i], value = argv[i + 1];
         if (name == "--serve")
             serve = value;
+        else if (name == "--serve-wayland") {
+            serveWayland = value;
+            servingWayland = true;
+        } else if (name == "--mode")
+            mode = value;
         else if (name == "--turns")
             options.session.turns = std::stoi(value);
         else if (name == "--short-turns")
@@ -453,13 +464,26 @@ int main(int argc, char** argv)
             options.sharedMemory = value == "on" ? std::vector<bool>{true} : value == "off" ? std::vector<bool>{false}
                                                                                             : std::vector<bool>{false, true};
         else {
-            std::fprintf(stderr, "usage: bench_live [--turns N] [--short-turns N] [--events N] [--idle SECONDS] "
-                                 "[--shm on|off|both]\n");
+            std::fprintf(stderr, "usage: bench_live [--mode x11|wayland] [--turns N] [--short-turns N] [--events N] "
+                                 "[--idle SECONDS] [--shm on|off|both]\n");
             return 2;
         }
     }
-    if (!serve.empty())
-        return ServeProjection(serve, options.session.turns);
+    if (!serve.empty() || servingWayland)
+        return ServeProjection(servingWayland ? serveWayland : serve, options.session.turns, servingWayland);
+    if (mode == "wayland") {
+#if LIVE_BENCH_WAYLAND
+        WaylandBenchOptions wayland;
+        wayland.program = options.session.program;
+        wayland.turns = options.session.turns;
+        wayland.events = options.events;
+        wayland.idleSeconds = options.idleSeconds;
+        return RunWaylandBench(wayland) ? 0 : 1;
+#else
+        std::fprintf(stderr, "bench_live: this build has no Wayland backend\n");
+        return 2;
+#endif
+    }
     bool ok = true;
     for (bool shared : options.sharedMemory)
         ok = RunLong(options, shared) && ok;

@@ -20,7 +20,9 @@
 # Then floating at the frame's own size, where a click on the desktop outside refhost dismisses an
 # open menu; at scale 2, the frame drawn anew at twice the density (not pixel-doubled) with the
 # same layout, pixel for pixel the compositor's; and the compositor gone mid-session: status 3.
-# LIVE_SCREENSHOTS names a folder for pictures of the compositor's screen.
+# LIVE_SCREENSHOTS names a folder for pictures of the compositor's screen. LIVE_BENCH=1 runs the live
+# benchmark's Wayland mode afterwards (build/bin/bench_live --mode wayland: the same window natively
+# and through XWayland on a compositor of its own).
 source "$(dirname "$0")/lib.sh"
 
 bash "$live_root/scripts/deps.sh" sway wtype grim wayland-utils >/dev/null
@@ -403,4 +405,10 @@ grep -q "refhost: the Wayland display $WAYLAND_DISPLAY went away; the session en
   fail "no word of the compositor gone: $(cat "$work/err")"
 grep -q 'Allyledger\\\\pos\\\\left' "$work/home-scale2/refhost.settings" || fail "the settings were not saved"
 echo "live check: the compositor gone ended refhost with status 3, the settings saved"
+if [[ ${LIVE_BENCH:-0} == 1 ]]; then
+  bash "$live_root/scripts/deps.sh" xwayland >/dev/null
+  "$build/bin/bench_live" --mode wayland
+else
+  echo "live check: the benchmark's Wayland mode runs with LIVE_BENCH=1 (or by hand: $build/bin/bench_live --mode wayland)"
+fi
 echo "live check: refhost on Wayland passed"
