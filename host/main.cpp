@@ -110,8 +110,7 @@ int main(int argc, char** argv)
             return 2;
         }
         if (wayland)
-            std::cerr << "refhost: on Wayland the clipboard and drag and drop stay within refhost for now; other "
-                         "programs do not see them\n";
+            std::cerr << "refhost: on Wayland drag and drop stays within refhost for now; other programs do not see it\n";
         accessible = std::make_unique<platform::access::AccessibleDisplay>(*display, accessMode);
         platform::SetDisplayBackend(accessible.get());
     } else if (accessMode == platform::access::AccessMode::On && script.empty()) {

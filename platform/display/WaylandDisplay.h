@@ -48,6 +48,13 @@ public:
     BOOL BeginFrameDrag(HWND hwnd, int hit, CPoint screenPoint) override;
     void CursorChanged(HCURSOR cursor) override;
     BOOL Gone() const override;
+    BOOL WaitsForOtherProgram() const override;
+    // The compositor tells no screen positions.
+    BOOL ScreenPositionsKnown() const override { return FALSE; }
+    // The clipboard, shared with other programs through the compositor.
+    void ClipboardChanged() override;
+    void ClipboardWanted(UINT format) override;
+    std::optional<BOOL> ClipboardOffers(UINT format) override;
 
     // The name of the compositor's socket ("wayland-1").
     std::string Name() const;

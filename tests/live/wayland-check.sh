@@ -4,8 +4,8 @@
 # compositor's virtual keyboard), the pointer from the check's own injector (its virtual pointer),
 # the compositor's screen from grim. At scale 1, the frame tiled:
 #   - refhost chosen Wayland by itself (WAYLAND_DISPLAY set, DISPLAY not), in the compositor's
-#     client list as an xdg-shell window, and the one-line word that exchange with other programs
-#     is not there yet;
+#     client list as an xdg-shell window, and the one-line word that drag and drop with other
+#     programs is not there yet;
 #   - the frame at the size the compositor gives it at map, the layout following: the
 #     compositor's pixels of it are refhost's own picture, pixel for pixel;
 #   - the projection opened by keys (Alt+P, G), a click on a Turn cell switches it, a typed
@@ -16,16 +16,19 @@
 #     dialog's pixels are refhost's picture, Escape cancels it; the settings window likewise;
 #   - a wheel notch writes at most 1.1 times the band it uncovered into the buffers; idle, no
 #     frame, no byte and no wakeup;
+#   - the clipboard with wl-copy and wl-paste: ASCII, Cyrillic and 1 MB both ways in UTF-8 from
+#     and into the code page, a reader that never reads holding nothing up, and the Sign treaty
+#     race field pasted into, copied from and stored in the pact file;
 #   - the compositor's close request on the frame ends refhost with status 0, the settings saved.
-# Then floating at the frame's own size, where a click on the desktop outside refhost dismisses an
-# open menu; at scale 2, the frame drawn anew at twice the density (not pixel-doubled) with the
+# Then floating at the frame's own size, where a drag on the caption moves the frame through the
+# compositor and a click on the desktop outside refhost dismisses an open menu; at scale 2, the frame drawn anew at twice the density (not pixel-doubled) with the
 # same layout, pixel for pixel the compositor's; and the compositor gone mid-session: status 3.
 # LIVE_SCREENSHOTS names a folder for pictures of the compositor's screen. LIVE_BENCH=1 runs the live
 # benchmark's Wayland mode afterwards (build/bin/bench_live --mode wayland: the same window natively
 # and through XWayland on a compositor of its own).
 source "$(dirname "$0")/lib.sh"
 
-bash "$live_root/scripts/deps.sh" sway wtype grim wayland-utils >/dev/null
+bash "$live_root/scripts/deps.sh" sway wtype grim wl-clipboard wayland-utils >/dev/null
 [[ -x $build/bin/wayland_injector ]] || {
   echo "live check: $build/bin/wayland_injector is missing (a build without the Wayland libraries?)" >&2
   exit 2
@@ -216,8 +219,8 @@ wait_for 10 frame_follows || fail "the frame did not take the size the composito
 read -r _ _ _ _ shell type <<<"$(placed refhost)"
 [[ $shell == xdg_shell ]] || fail "the compositor lists the frame as '$shell', not an xdg-shell window"
 ! pgrep -x Xwayland >/dev/null || fail "an X server runs"
-grep -q "on Wayland the clipboard and drag and drop stay within refhost for now" "$work/err" ||
-  fail "no word that exchange with other programs is not there yet"
+grep -q "on Wayland drag and drop stays within refhost for now" "$work/err" ||
+  fail "no word that drag and drop with other programs is not there yet"
 read -r _ _ fw fh <<<"$(where)"
 echo "live check: refhost runs natively ($shell), the frame at the compositor's $fw x $fh"
 same_pixels 10 frame || fail "the compositor's pixels of the frame differ from refhost's picture"
@@ -344,6 +347,61 @@ stats=$(between $((marks - 1)) "$marks" | grep "^display:")
 [[ $stats == "display: 0 bytes in 0 frame(s);"* ]] || fail "idle, refhost drew: $stats"
 echo "live check: idle for 2 s: $stats, no wakeup"
 
+# The clipboard with other programs: wl-copy's text pasted into a cell, and refhost's copies read
+# by wl-paste, in UTF-8 from the code page, 1 MB too; a reader that never reads holds nothing up.
+utf8() { iconv -f CP1251 -t UTF-8; }
+run "cell 4 1"
+read -r col13_x col13_y <<<"$(point $((marks - 1)) "$marks" 4,1)"
+wl-copy 42
+click_at "$col13_x" "$col13_y"
+until_seen 10 "^  | 13 | 42.00 |" "edit paste" "table" || fail "Paste did not put 42 from wl-copy into turn 13: $printed"
+{
+  echo 17
+  for i in $(seq 100000); do echo "строка $i	x"; done
+  echo "the end"
+} >"$work/big.txt"
+wl-copy <"$work/big.txt"
+until_seen 20 'x\\nthe end\\n"$' "clipboard" || fail "the 1 MB text from wl-copy did not arrive whole"
+run "clipboard"
+between $((marks - 1)) "$marks" | LC_ALL=C grep -q "$(printf '\xf1\xf2\xf0\xee\xea\xe0') 99999" ||
+  fail "the Cyrillic of wl-copy's text did not come into the code page"
+echo "live check: $(wc -c <"$work/big.txt") bytes of Cyrillic text from wl-copy arrived whole, in the code page"
+perl -e 'print "clipboard \""; print "\xc6\xf3\xea $_\\t\\n" for 1 .. 80000; print "\"\n"' >"$work/big-command.txt"
+# The compositor gives the clipboard to a program for an input of the person's newer than what
+# holds it (wl-copy's): a click first, as a person would act before refhost's copy.
+click_at "$col13_x" "$col13_y"
+settle
+run "$(cat "$work/big-command.txt")"
+# A reader that never reads: its pipe fills, and refhost goes on answering.
+(timeout 20 wl-paste | sleep 20) &
+stuck=$!
+run "echo refhost still answers"
+wl-paste --no-newline >"$work/big-out.txt"
+perl -e 'print "\xc6\xf3\xea $_\t\n" for 1 .. 80000' | utf8 >"$work/big-expected.txt"
+cmp -s "$work/big-out.txt" "$work/big-expected.txt" || fail "wl-paste did not read refhost's 1 MB clipboard text in UTF-8"
+kill "$stuck" 2>/dev/null || true
+wait "$stuck" 2>/dev/null || true
+echo "live check: $(wc -c <"$work/big-out.txt") bytes of refhost's clipboard read by wl-paste in UTF-8, beside a reader that never read"
+
+# The Sign treaty race field: a race pasted from wl-copy, copied back with Ctrl+C and read by
+# wl-paste, stored in the pact file in the code page.
+run "select-races Vex"
+wl-copy 'Жуки'
+echo 'command 51467 "Sign treaty"' >&3
+wait_for 10 bash -c "swaymsg -t get_tree | grep -q '\"name\": \"Sign treaty\"'" || fail "the Sign treaty dialog did not show"
+read -r rx ry _ <<<"$(where "Sign treaty")"
+click_at $((rx + 124)) $((ry + 42)) "Sign treaty"
+keys -k End -M shift -k Home -m shift -M ctrl -k v -m ctrl
+until_seen 10 "Жуки" "windows" || fail "Ctrl+V did not paste the race into the field: $printed"
+wl-copy other
+keys -k End -M shift -k Home -m shift -M ctrl -k c -m ctrl
+wait_for 10 bash -c '[[ $(wl-paste --no-newline) == Жуки ]]' || fail "Ctrl+C in the race field gave wl-paste \"$(wl-paste --no-newline)\""
+keys -k Return
+pacts=$work/home/PLUGINS/Allyledger.ini
+wait_for 10 grep -q "$(printf '\xc6\xf3\xea\xe8,10,20')" "$pacts" ||
+  fail "the race pasted is not in the pact file in the code page: $(utf8 <"$pacts")"
+echo "live check: the race pasted from wl-copy, copied back to wl-paste with Ctrl+C, is stored in the code page"
+
 # The compositor's close request on the frame ends the session as quit does.
 swaymsg '[app_id="refhost" title="^refhost$"] kill' >/dev/null
 await_end
@@ -360,6 +418,15 @@ wait_for 10 frame_follows || fail "floating: the frame's size is not the composi
 read -r cx cy cw ch _ ctype <<<"$(placed refhost)"
 [[ $ctype == floating_con ]] || fail "floating: the frame is a '$ctype'"
 same_pixels 10 floating-frame || fail "floating: the compositor's pixels of the frame differ from refhost's picture"
+# A drag on the frame's own caption: the compositor moves the window by the drag.
+inject "move $((cx + 300)) $((cy + 8))" "press left"
+# refhost hands the drag over once it has taken the press.
+run "echo the press is taken" "echo"
+inject "move $((cx + 330)) $((cy + 23))" "move $((cx + 360)) $((cy + 38))" "release left"
+moved_by_drag() { [[ $(placed refhost | cut -d' ' -f1,2) == "$((cx + 60)) $((cy + 30))" ]]; }
+wait_for 10 moved_by_drag || fail "floating: a drag on the caption by (60,30) moved the frame from ($cx,$cy) to ($(placed refhost | cut -d' ' -f1,2))"
+echo "live check: floating: a drag on the frame's caption moved it by (60,30) through the compositor"
+read -r cx cy _ <<<"$(placed refhost)"
 read -r fx fy _ <<<"$(where)"
 click_at $((fx + 18)) $((fy + 4 + 18 + 9))
 wait_for 10 menu_open 'Open game data' || fail "floating: a click on File's title opened no menu"

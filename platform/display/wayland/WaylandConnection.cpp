@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace platform {
 
@@ -112,6 +113,8 @@ WaylandConnection::~WaylandConnection()
         wp_viewporter_destroy(viewporter);
     if (decorations)
         zxdg_decoration_manager_v1_destroy(decorations);
+    if (dataDevices)
+        wl_data_device_manager_destroy(dataDevices);
     if (seat)
         wl_seat_destroy(seat);
     if (wmBase)
@@ -146,6 +149,8 @@ void WaylandConnection::OnGlobal(void* data, wl_registry* registry, uint32_t nam
         c->viewporter = Bind<wp_viewporter>(registry, name, &wp_viewporter_interface, version, 1);
     else if (what == wp_fractional_scale_manager_v1_interface.name)
         c->fractionalScale = Bind<wp_fractional_scale_manager_v1>(registry, name, &wp_fractional_scale_manager_v1_interface, version, 1);
+    else if (what == wl_data_device_manager_interface.name)
+        c->dataDevices = Bind<wl_data_device_manager>(registry, name, &wl_data_device_manager_interface, version, 3);
     else if (what == wl_output_interface.name) {
         WaylandOutput& o = c->outputs[name];
         o.name = name;
@@ -178,7 +183,14 @@ bool WaylandConnection::MarkLost()
 {
     if (!m_lost) {
         m_lost = true;
-        EventLog::Instance().Add("display: the connection to the Wayland compositor was lost");
+        // A protocol error is the compositor refusing a request of ours: named, for whoever reads
+        // the log.
+        const wl_interface* interface = nullptr;
+        uint32_t id = 0;
+        const uint32_t code = wl_display_get_error(display) == EPROTO ? wl_display_get_protocol_error(display, &interface, &id) : 0;
+        EventLog::Instance().Add(interface ? "display: the Wayland compositor refused a request of " + std::string(interface->name) +
+                                                 " (error " + std::to_string(code) + ") and closed the connection"
+                                           : "display: the connection to the Wayland compositor was lost");
     }
     return false;
 }

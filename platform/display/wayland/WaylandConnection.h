@@ -46,6 +46,7 @@ public:
     zxdg_decoration_manager_v1* decorations = nullptr;
     wp_viewporter* viewporter = nullptr;
     wp_fractional_scale_manager_v1* fractionalScale = nullptr;
+    wl_data_device_manager* dataDevices = nullptr;
     std::map<uint32_t, WaylandOutput> outputs;
     // Told when an output comes, goes or changes its scale.
     std::function<void()> outputsChanged;

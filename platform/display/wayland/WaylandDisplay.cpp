@@ -9,6 +9,7 @@
 #include "../WaitSet.h"
 #include "../WaylandDisplay.h"
 #include "WaylandConnection.h"
+#include "WaylandDataDevice.h"
 #include "WaylandSeat.h"
 #include "WaylandWindows.h"
 
@@ -23,6 +24,7 @@ struct WaylandDisplay::State {
     std::unique_ptr<WaylandSeat> seat;
     RealTimeClock clock;
     WaitSet waits;
+    std::unique_ptr<WaylandDataDevice> data;
 };
 
 std::unique_ptr<WaylandDisplay> WaylandDisplay::Open(const std::string& name, std::string* error, std::optional<DeviceScale> scale)
@@ -34,6 +36,7 @@ std::unique_ptr<WaylandDisplay> WaylandDisplay::Open(const std::string& name, st
     state->x = std::move(x);
     state->windows = std::make_unique<WaylandWindows>(*state->x, state->stats, scale);
     state->seat = std::make_unique<WaylandSeat>(*state->x, *state->windows);
+    state->data = std::make_unique<WaylandDataDevice>(*state->x, state->waits);
     WaylandWindows* windows = state->windows.get();
     state->x->outputsChanged = [windows] { windows->OutputsChanged(); };
     // The seat's devices and the keymap, before the first window shows.
@@ -47,6 +50,7 @@ WaylandDisplay::WaylandDisplay(std::unique_ptr<State> state) : m_state(std::move
 WaylandDisplay::~WaylandDisplay()
 {
     m_state->x->outputsChanged = nullptr;
+    m_state->data.reset();
     m_state->seat.reset();
     m_state->windows.reset();
     ScreenArea::Current().Reset();
@@ -86,6 +90,13 @@ void WaylandDisplay::WatchWanting(int descriptor, std::function<WatchWants()> wa
 BOOL WaylandDisplay::WaitForInput(int milliseconds)
 {
     for (const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);;) {
+        // Input that arrived while the display waited for another program was kept for later by
+        // its owner: it is told again now.
+        bool served = false;
+        for (const int descriptor : m_state->data->TakeServed())
+            served = m_state->waits.Run(descriptor) || served;
+        if (served)
+            return TRUE;
         Update();
         if (TakeInput())
             return TRUE;
@@ -113,6 +124,11 @@ void WaylandDisplay::CursorChanged(HCURSOR cursor)
     m_state->seat->CursorChanged(cursor);
     m_state->x->Flush();
 }
+
+BOOL WaylandDisplay::WaitsForOtherProgram() const { return m_state->data->Waiting() ? TRUE : FALSE; }
+void WaylandDisplay::ClipboardChanged() { m_state->data->ClipboardChanged(); }
+void WaylandDisplay::ClipboardWanted(UINT) { m_state->data->ClipboardWanted(); }
+std::optional<BOOL> WaylandDisplay::ClipboardOffers(UINT format) { return m_state->data->ClipboardOffers(format); }
 
 std::string WaylandDisplay::Name() const { return m_state->x->Name(); }
 

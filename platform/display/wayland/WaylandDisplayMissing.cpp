@@ -24,6 +24,10 @@ void WaylandDisplay::WatchWanting(int, std::function<WatchWants()>) {}
 BOOL WaylandDisplay::BeginFrameDrag(HWND, int, CPoint) { return FALSE; }
 void WaylandDisplay::CursorChanged(HCURSOR) {}
 BOOL WaylandDisplay::Gone() const { return FALSE; }
+BOOL WaylandDisplay::WaitsForOtherProgram() const { return FALSE; }
+void WaylandDisplay::ClipboardChanged() {}
+void WaylandDisplay::ClipboardWanted(UINT) {}
+std::optional<BOOL> WaylandDisplay::ClipboardOffers(UINT) { return std::nullopt; }
 std::string WaylandDisplay::Name() const { return {}; }
 WaylandDisplayStats WaylandDisplay::Stats() const { return {}; }
 void WaylandDisplay::ResetStats() {}
