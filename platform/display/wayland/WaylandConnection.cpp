@@ -113,6 +113,8 @@ WaylandConnection::~WaylandConnection()
         wp_viewporter_destroy(viewporter);
     if (decorations)
         zxdg_decoration_manager_v1_destroy(decorations);
+    if (textInputs)
+        zwp_text_input_manager_v3_destroy(textInputs);
     if (dataDevices)
         wl_data_device_manager_destroy(dataDevices);
     if (seat)
@@ -149,6 +151,8 @@ void WaylandConnection::OnGlobal(void* data, wl_registry* registry, uint32_t nam
         c->viewporter = Bind<wp_viewporter>(registry, name, &wp_viewporter_interface, version, 1);
     else if (what == wp_fractional_scale_manager_v1_interface.name)
         c->fractionalScale = Bind<wp_fractional_scale_manager_v1>(registry, name, &wp_fractional_scale_manager_v1_interface, version, 1);
+    else if (what == zwp_text_input_manager_v3_interface.name)
+        c->textInputs = Bind<zwp_text_input_manager_v3>(registry, name, &zwp_text_input_manager_v3_interface, version, 1);
     else if (what == wl_data_device_manager_interface.name)
         c->dataDevices = Bind<wl_data_device_manager>(registry, name, &wl_data_device_manager_interface, version, 3);
     else if (what == wl_output_interface.name) {

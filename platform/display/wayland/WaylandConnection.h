@@ -15,6 +15,7 @@
 #include "../../core/Geometry.h"
 
 #include "fractional-scale-v1-client-protocol.h"
+#include "text-input-unstable-v3-client-protocol.h"
 #include "viewporter-client-protocol.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -47,6 +48,7 @@ public:
     wp_viewporter* viewporter = nullptr;
     wp_fractional_scale_manager_v1* fractionalScale = nullptr;
     wl_data_device_manager* dataDevices = nullptr;
+    zwp_text_input_manager_v3* textInputs = nullptr;
     std::map<uint32_t, WaylandOutput> outputs;
     // Told when an output comes, goes or changes its scale.
     std::function<void()> outputsChanged;

@@ -11,6 +11,7 @@
 #include "WaylandConnection.h"
 #include "WaylandDataDevice.h"
 #include "WaylandSeat.h"
+#include "WaylandTextInput.h"
 #include "WaylandWindows.h"
 
 #include <chrono>
@@ -25,6 +26,7 @@ struct WaylandDisplay::State {
     RealTimeClock clock;
     WaitSet waits;
     std::unique_ptr<WaylandDataDevice> data;
+    std::unique_ptr<WaylandTextInput> textInput;
 };
 
 std::unique_ptr<WaylandDisplay> WaylandDisplay::Open(const std::string& name, std::string* error, std::optional<DeviceScale> scale)
@@ -37,6 +39,7 @@ std::unique_ptr<WaylandDisplay> WaylandDisplay::Open(const std::string& name, st
     state->windows = std::make_unique<WaylandWindows>(*state->x, state->stats, scale);
     state->seat = std::make_unique<WaylandSeat>(*state->x, *state->windows);
     state->data = std::make_unique<WaylandDataDevice>(*state->x, state->waits);
+    state->textInput = std::make_unique<WaylandTextInput>(*state->x);
     WaylandWindows* windows = state->windows.get();
     state->x->outputsChanged = [windows] { windows->OutputsChanged(); };
     // The seat's devices and the keymap, before the first window shows.
@@ -50,6 +53,7 @@ WaylandDisplay::WaylandDisplay(std::unique_ptr<State> state) : m_state(std::move
 WaylandDisplay::~WaylandDisplay()
 {
     m_state->x->outputsChanged = nullptr;
+    m_state->textInput.reset();
     m_state->data.reset();
     m_state->seat.reset();
     m_state->windows.reset();
