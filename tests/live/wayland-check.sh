@@ -420,8 +420,10 @@ read -r cx cy cw ch _ ctype <<<"$(placed refhost)"
 same_pixels 10 floating-frame || fail "floating: the compositor's pixels of the frame differ from refhost's picture"
 # A drag on the frame's own caption: the compositor moves the window by the drag.
 inject "move $((cx + 300)) $((cy + 8))" "press left"
-# refhost hands the drag over once it has taken the press.
-run "echo the press is taken" "echo"
+# refhost hands the drag over once it has taken the press: two answers of the prompt, the second
+# after a turn of its loop that took what had arrived from the compositor.
+run "echo"
+run "echo the press is taken"
 inject "move $((cx + 330)) $((cy + 23))" "move $((cx + 360)) $((cy + 38))" "release left"
 moved_by_drag() { [[ $(placed refhost | cut -d' ' -f1,2) == "$((cx + 60)) $((cy + 30))" ]]; }
 wait_for 10 moved_by_drag || fail "floating: a drag on the caption by (60,30) moved the frame from ($cx,$cy) to ($(placed refhost | cut -d' ' -f1,2))"
