@@ -11,12 +11,13 @@
 //
 // writes the screen dump as a PNG picture.
 //
-//   picture_compare --blocks PICTURE.png
+//   picture_compare --blocks PICTURE [LEFT TOP RIGHT BOTTOM]
 //
-// counts the 2 x 2 blocks of a picture whose pixels are not all the same: none in a picture drawn
-// at one scale and doubled.
+// counts the 2 x 2 blocks of a picture (PNG, or a screen dump), or of a rectangle of it, whose
+// pixels are not all the same: none in a picture drawn at one scale and doubled.
 #include <png.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -129,15 +130,22 @@ bool WritePng(const Picture& picture, const std::string& path)
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::string(argv[1]) == "--blocks") {
+    if ((argc == 3 || argc == 7) && std::string(argv[1]) == "--blocks") {
         Picture picture;
-        if (!ReadPng(argv[2], picture)) {
+        if (!ReadPng(argv[2], picture) && !ReadScreen(argv[2], picture)) {
             std::cerr << "picture_compare: cannot read the picture " << argv[2] << '\n';
             return 2;
         }
+        int left = 0, top = 0, right = picture.width, bottom = picture.height;
+        if (argc == 7) {
+            left = std::max(0, std::atoi(argv[3]));
+            top = std::max(0, std::atoi(argv[4]));
+            right = std::min(picture.width, std::atoi(argv[5]));
+            bottom = std::min(picture.height, std::atoi(argv[6]));
+        }
         long mixed = 0, blocks = 0;
-        for (int y = 0; y + 1 < picture.height; y += 2)
-            for (int x = 0; x + 1 < picture.width; x += 2) {
+        for (int y = top; y + 1 < bottom; y += 2)
+            for (int x = left; x + 1 < right; x += 2) {
                 ++blocks;
                 const uint32_t p = picture.At(x, y);
                 mixed += picture.At(x + 1, y) != p || picture.At(x, y + 1) != p || picture.At(x + 1, y + 1) != p;

@@ -22,13 +22,14 @@
 #   - the compositor's close request on the frame ends refhost with status 0, the settings saved.
 # Then floating at the frame's own size, where a drag on the caption moves the frame through the
 # compositor and a click on the desktop outside refhost dismisses an open menu; at scale 2, the frame drawn anew at twice the density (not pixel-doubled) with the
-# same layout, pixel for pixel the compositor's; and the compositor gone mid-session: status 3.
+# same layout, pixel for pixel the compositor's, beside a GTK3 dialog (zenity) that is native and
+# drawn at 2 as well; and the compositor gone mid-session: status 3.
 # LIVE_SCREENSHOTS names a folder for pictures of the compositor's screen. LIVE_BENCH=1 runs the live
 # benchmark's Wayland mode afterwards (build/bin/bench_live --mode wayland: the same window natively
 # and through XWayland on a compositor of its own).
 source "$(dirname "$0")/lib.sh"
 
-bash "$live_root/scripts/deps.sh" sway wtype grim wl-clipboard wayland-utils >/dev/null
+bash "$live_root/scripts/deps.sh" sway wtype grim wl-clipboard wayland-utils zenity >/dev/null
 [[ -x $build/bin/wayland_injector ]] || {
   echo "live check: $build/bin/wayland_injector is missing (a build without the Wayland libraries?)" >&2
   exit 2
@@ -463,6 +464,35 @@ keys -k Return
 until_seen 10 "^  | 12 | 7.00 |" "table" || fail "scale 2: a typed 7 did not reach turn 12: $printed"
 shot scale-2
 echo "live check: scale 2: the frame $fw2 x $fh2 as at scale 1, drawn anew ($blocks), cells where they were; a click and a typed 7 landed"
+
+# Beside it a GTK3 program's dialog on the same output, native too: drawn at 2 as refhost's is.
+zenity --info --title "GTK dialog" --text "Sign treaty" >/dev/null 2>&1 &
+gtk_pid=$!
+gtk_placed() { swaymsg -t get_tree | python3 -c '
+import json, sys
+def walk(node):
+    if node.get("name") == "GTK dialog" and node.get("pid"):
+        r = node["rect"]
+        print(r["x"], r["y"], r["width"], r["height"], node.get("shell", ""))
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        walk(child)
+walk(json.load(sys.stdin))'; }
+wait_for 20 bash -c "swaymsg -t get_tree | grep -q '\"name\": \"GTK dialog\"'" || fail "the GTK3 dialog did not show"
+read -r gx gy gw gh gshell <<<"$(gtk_placed)"
+# Its first frame may come a moment after it maps.
+gtk_drawn_sharp() {
+  grim -t ppm "$work/gtk.ppm"
+  local counted
+  counted=$("$build/bin/picture_compare" --blocks "$work/gtk.ppm" $((gx * 2)) $((gy * 2)) $(((gx + gw) * 2)) $(((gy + gh) * 2)))
+  gtk_blocks=$counted
+  (($(sed 's/picture_compare: \([0-9]*\) of.*/\1/' <<<"$counted") > 100))
+}
+wait_for 10 gtk_drawn_sharp || fail "the GTK3 dialog looks pixel-doubled too ($gtk_blocks)"
+[[ $gshell == xdg_shell ]] || fail "the GTK3 dialog is a '$gshell' window"
+shot scale-2-with-gtk
+kill "$gtk_pid" 2>/dev/null || true
+wait "$gtk_pid" 2>/dev/null || true
+echo "live check: scale 2: GTK3's zenity beside it, natively ($gshell) at 2 too: $gtk_blocks; refhost's frame: $blocks"
 
 # The compositor gone mid-session: refhost's own word, status 3, the settings kept.
 kill "$sway_pid"
