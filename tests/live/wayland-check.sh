@@ -18,7 +18,8 @@
 #     frame, no byte and no wakeup;
 #   - the clipboard with wl-copy and wl-paste: ASCII, Cyrillic and 1 MB both ways in UTF-8 from
 #     and into the code page, a reader that never reads holding nothing up, and the Sign treaty
-#     race field pasted into, copied from and stored in the pact file;
+#     race field pasted into, copied from and stored in the pact file; a small input method of
+#     the check's own composing and committing a race into that field;
 #   - the compositor's close request on the frame ends refhost with status 0, the settings saved.
 # Then floating at the frame's own size, where a drag on the caption moves the frame through the
 # compositor and a click on the desktop outside refhost dismisses an open menu; at scale 2, the frame drawn anew at twice the density (not pixel-doubled) with the
@@ -30,15 +31,17 @@
 source "$(dirname "$0")/lib.sh"
 
 bash "$live_root/scripts/deps.sh" sway wtype grim wl-clipboard wayland-utils zenity >/dev/null
-[[ -x $build/bin/wayland_injector ]] || {
-  echo "live check: $build/bin/wayland_injector is missing (a build without the Wayland libraries?)" >&2
+[[ -x $build/bin/wayland_injector && -x $build/bin/input_method_peer ]] || {
+  echo "live check: $build/bin/wayland_injector or input_method_peer is missing (a build without the Wayland libraries?)" >&2
   exit 2
 }
 
 sway_pid=""
 injector_pid=""
+im_pid=""
 wayland_cleanup() {
   exec 4>&- 2>/dev/null || true
+  [[ -n $im_pid ]] && kill "$im_pid" 2>/dev/null || true
   [[ -n $injector_pid ]] && kill "$injector_pid" 2>/dev/null || true
   [[ -n $refhost_pid ]] && kill "$refhost_pid" 2>/dev/null || true
   [[ -n $sway_pid ]] && kill "$sway_pid" 2>/dev/null || true
@@ -402,6 +405,27 @@ pacts=$work/home/PLUGINS/Allyledger.ini
 wait_for 10 grep -q "$(printf '\xc6\xf3\xea\xe8,10,20')" "$pacts" ||
   fail "the race pasted is not in the pact file in the code page: $(utf8 <"$pacts")"
 echo "live check: the race pasted from wl-copy, copied back to wl-paste with Ctrl+C, is stored in the code page"
+
+# Typing through an input method: the check's own composes a race and commits it once refhost's
+# text input activates it, and the Sign treaty dialog's field takes it as typed.
+echo 'command 51467 "Sign treaty"' >&3
+wait_for 10 bash -c "[[ \$(swaymsg -t get_tree | grep -c '\"name\": \"Sign treaty\"') == 1 ]]" || fail "the Sign treaty dialog did not show"
+read -r rx ry _ <<<"$(where "Sign treaty")"
+click_at $((rx + 124)) $((ry + 42)) "Sign treaty"
+keys -k End -M shift -k Home -m shift
+settle
+"$build/bin/input_method_peer" 'Оми' >"$work/im-out" 2>&1 &
+im_pid=$!
+wait_for 10 grep -q '^ready$' "$work/im-out" || fail "the input method did not join the compositor: $(cat "$work/im-out")"
+wait_for 10 grep -q '^committed$' "$work/im-out" || fail "refhost's text input never activated the input method"
+until_seen 10 "Оми" "windows" || fail "the input method's text did not reach the dialog's field: $printed"
+keys -k Escape
+wait_for 10 bash -c "(( \$(grep -c \"host: dialog 'Sign treaty': ended with IDCANCEL\" '$work/out') >= 2 ))" ||
+  fail "Escape did not cancel the dialog the input method typed into"
+kill "$im_pid" 2>/dev/null || true
+wait "$im_pid" 2>/dev/null || true
+im_pid=""
+echo "live check: an input method's composed and committed race reached the Sign treaty dialog's field"
 
 # The compositor's close request on the frame ends the session as quit does.
 swaymsg '[app_id="refhost" title="^refhost$"] kill' >/dev/null
