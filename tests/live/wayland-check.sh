@@ -19,7 +19,9 @@
 #   - the clipboard with wl-copy and wl-paste: ASCII, Cyrillic and 1 MB both ways in UTF-8 from
 #     and into the code page, a reader that never reads holding nothing up, and the Sign treaty
 #     race field pasted into, copied from and stored in the pact file; a small input method of
-#     the check's own composing and committing a race into that field;
+#     the check's own composing and committing a race into that field; a clipboard owner that
+#     never writes given up at the deadline, the prompt's lines kept and run afterwards, and quit
+#     during such a wait ending the session at once;
 #   - the compositor's close request on the frame ends refhost with status 0, the settings saved.
 # Then floating at the frame's own size, where a drag on the caption moves the frame through the
 # compositor and a click on the desktop outside refhost dismisses an open menu; at scale 2, the frame drawn anew at twice the density (not pixel-doubled) with the
@@ -31,16 +33,18 @@
 source "$(dirname "$0")/lib.sh"
 
 bash "$live_root/scripts/deps.sh" sway wtype grim wl-clipboard wayland-utils zenity >/dev/null
-[[ -x $build/bin/wayland_injector && -x $build/bin/input_method_peer ]] || {
-  echo "live check: $build/bin/wayland_injector or input_method_peer is missing (a build without the Wayland libraries?)" >&2
+[[ -x $build/bin/wayland_injector && -x $build/bin/input_method_peer && -x $build/bin/silent_owner ]] || {
+  echo "live check: the Wayland peers are missing from $build/bin (a build without the Wayland libraries?)" >&2
   exit 2
 }
 
 sway_pid=""
 injector_pid=""
 im_pid=""
+owner_pid=""
 wayland_cleanup() {
   exec 4>&- 2>/dev/null || true
+  [[ -n $owner_pid ]] && kill "$owner_pid" 2>/dev/null || true
   [[ -n $im_pid ]] && kill "$im_pid" 2>/dev/null || true
   [[ -n $injector_pid ]] && kill "$injector_pid" 2>/dev/null || true
   [[ -n $refhost_pid ]] && kill "$refhost_pid" 2>/dev/null || true
@@ -427,6 +431,26 @@ wait "$im_pid" 2>/dev/null || true
 im_pid=""
 echo "live check: an input method's composed and committed race reached the Sign treaty dialog's field"
 
+# A clipboard owner that offers text and never writes it: a paste waits for it to the deadline
+# and gives up, and the prompt's lines that came meanwhile run afterwards, none lost.
+"$build/bin/silent_owner" >"$work/owner-out" 2>&1 &
+owner_pid=$!
+wait_for 10 grep -q '^ready$' "$work/owner-out" || fail "the silent owner did not take the clipboard: $(cat "$work/owner-out")"
+waited_from=$SECONDS
+marks=$((marks + 1))
+echo "clipboard" >&3
+wait_for 10 grep -q '^asked$' "$work/owner-out" || fail "refhost did not ask the silent owner for its text"
+echo "echo kept" >&3
+echo "echo mark $marks" >&3
+wait_for 30 grep -q "^\(refhost> \)*mark $marks\$" "$work/out" || fail "refhost did not answer after the paste's wait"
+waited=$((SECONDS - waited_from))
+between $((marks - 1)) "$marks" | tail -1 | grep -q '^kept$' || fail "the line that came during the wait was lost: $(between $((marks - 1)) "$marks")"
+((waited >= 9)) || fail "the paste gave up after $waited s, before the owner's deadline"
+kill "$owner_pid" 2>/dev/null || true
+wait "$owner_pid" 2>/dev/null || true
+owner_pid=""
+echo "live check: a clipboard owner that never wrote was given up after $waited s; the line that came meanwhile ran afterwards"
+
 # The compositor's close request on the frame ends the session as quit does.
 swaymsg '[app_id="refhost" title="^refhost$"] kill' >/dev/null
 await_end
@@ -462,7 +486,21 @@ shot floating-menu
 inject "move 2 2" "click left"
 wait_for 10 menu_closed 'Open game data' || fail "floating: a click outside refhost did not close the menu"
 echo "live check: floating at ($cx,$cy), $cw x $ch; a click outside refhost dismissed the menu"
-live_quit
+# quit while a paste waits for an owner that never writes ends the session at once.
+"$build/bin/silent_owner" >"$work/owner-out" 2>&1 &
+owner_pid=$!
+wait_for 10 grep -q '^ready$' "$work/owner-out" || fail "the silent owner did not take the clipboard: $(cat "$work/owner-out")"
+echo "clipboard" >&3
+wait_for 10 grep -q '^asked$' "$work/owner-out" || fail "refhost did not ask the silent owner for its text"
+quit_from=$SECONDS
+echo "quit" >&3
+await_end
+[[ $status == 0 ]] || fail "quit during a paste's wait ended refhost with status $status"
+(((SECONDS - quit_from) <= 5)) || fail "quit during a paste's wait took $((SECONDS - quit_from)) s"
+kill "$owner_pid" 2>/dev/null || true
+wait "$owner_pid" 2>/dev/null || true
+owner_pid=""
+echo "live check: quit while a paste waited for an owner that never wrote ended refhost at once with 0"
 sway_stop
 
 # --- Scale 2: the same layout drawn anew at twice the density ---
