@@ -145,16 +145,19 @@ def walk(node):
         walk(child)
 walk(json.load(sys.stdin))' "$1"
 }
-# Where refhost has a window (logical pixels, "x y width height"): the main frame, or by title.
+# where [TITLE]: where refhost has a window (logical pixels): the main frame, or by title; in
+# $wx $wy $ww $wh. (It runs a command, so it is never called in a subshell: the marks would be
+# lost.)
 where() {
   run "window-rect${1:+ \"$1\"}"
-  between $((marks - 1)) "$marks" | sed -n 's/.* at (\(-*[0-9]*\),\(-*[0-9]*\)), \([0-9]*\) x \([0-9]*\)$/\1 \2 \3 \4/p'
+  read -r wx wy ww wh <<<"$(between $((marks - 1)) "$marks" |
+    sed -n 's/.* at (\(-*[0-9]*\),\(-*[0-9]*\)), \([0-9]*\) x \([0-9]*\)$/\1 \2 \3 \4/p')"
 }
 # on_screen X Y [TITLE]: the compositor's point of refhost's screen point X,Y in its window TITLE
 # (the main frame by default); in $sx $sy.
 on_screen() {
-  local wx wy cx cy
-  read -r wx wy _ <<<"$(where "${3:-}")"
+  local cx cy
+  where "${3:-}"
   read -r cx cy _ <<<"$(placed "${3:-refhost}")"
   sx=$((cx + $1 - wx))
   sy=$((cy + $2 - wy))
@@ -199,10 +202,10 @@ picture_of() {
 }
 # The frame at the compositor's size: refhost's window and the compositor's agree in size.
 frame_follows() {
-  local w h cw ch
-  read -r _ _ w h <<<"$(where)"
+  local cw ch
+  where
   read -r _ _ cw ch _ <<<"$(placed refhost)"
-  [[ -n $cw && $w == "$cw" && $h == "$ch" ]]
+  [[ -n $cw && $ww == "$cw" && $wh == "$ch" ]]
 }
 menu_open() { run windows; between $((marks - 1)) "$marks" | grep -q "$1"; }
 menu_closed() { ! menu_open "$1"; }
@@ -223,13 +226,14 @@ mkdir -p "$work/home"
 printf 'Growthmark\\\\row=50\n' >"$work/home/refhost.settings"
 live_refhost "$work/home"
 run "load-games $games" "select-planet 17"
-wait_for 10 frame_follows || fail "the frame did not take the size the compositor gave it at map ($(where) against $(placed refhost))"
+wait_for 10 frame_follows || fail "the frame did not take the size the compositor gave it at map ($wx,$wy $ww x $wh against $(placed refhost))"
 read -r _ _ _ _ shell type <<<"$(placed refhost)"
 [[ $shell == xdg_shell ]] || fail "the compositor lists the frame as '$shell', not an xdg-shell window"
 ! pgrep -x Xwayland >/dev/null || fail "an X server runs"
 grep -q "on Wayland drag and drop stays within refhost for now" "$work/err" ||
   fail "no word that drag and drop with other programs is not there yet"
-read -r _ _ fw fh <<<"$(where)"
+where
+fw=$ww fh=$wh
 echo "live check: refhost runs natively ($shell), the frame at the compositor's $fw x $fh"
 same_pixels 10 frame || fail "the compositor's pixels of the frame differ from refhost's picture"
 shot tiled-frame
@@ -268,7 +272,8 @@ echo "live check: Alt+V opened View with the compositor's modifier state alone"
 
 # A menu by a click on its title, an item by a click; another menu closed by a click elsewhere.
 # The bar's titles lie below the caption: File at 18, View at 49 from the frame's left.
-read -r fx fy _ <<<"$(where)"
+where
+fx=$wx fy=$wy
 bar_y=$((fy + 4 + 18 + 9))
 click_at $((fx + 49)) "$bar_y"
 wait_for 10 menu_open '&Planets' || fail "a click on View's title opened no menu"
@@ -397,7 +402,8 @@ run "select-races Vex"
 wl-copy 'Жуки'
 echo 'command 51467 "Sign treaty"' >&3
 wait_for 10 bash -c "swaymsg -t get_tree | grep -q '\"name\": \"Sign treaty\"'" || fail "the Sign treaty dialog did not show"
-read -r rx ry _ <<<"$(where "Sign treaty")"
+where "Sign treaty"
+rx=$wx ry=$wy
 click_at $((rx + 124)) $((ry + 42)) "Sign treaty"
 keys -k End -M shift -k Home -m shift -M ctrl -k v -m ctrl
 until_seen 10 "Жуки" "windows" || fail "Ctrl+V did not paste the race into the field: $printed"
@@ -411,10 +417,13 @@ wait_for 10 grep -q "$(printf '\xc6\xf3\xea\xe8,10,20')" "$pacts" ||
 echo "live check: the race pasted from wl-copy, copied back to wl-paste with Ctrl+C, is stored in the code page"
 
 # Typing through an input method: the check's own composes a race and commits it once refhost's
-# text input activates it, and the Sign treaty dialog's field takes it as typed.
+# text input activates it, and the Sign treaty dialog's field takes it as typed. (A race without
+# a pact: the one the paste signed with has one now.)
+run "select-races Krell"
 echo 'command 51467 "Sign treaty"' >&3
 wait_for 10 bash -c "[[ \$(swaymsg -t get_tree | grep -c '\"name\": \"Sign treaty\"') == 1 ]]" || fail "the Sign treaty dialog did not show"
-read -r rx ry _ <<<"$(where "Sign treaty")"
+where "Sign treaty"
+rx=$wx ry=$wy
 click_at $((rx + 124)) $((ry + 42)) "Sign treaty"
 keys -k End -M shift -k Home -m shift
 settle
@@ -463,7 +472,7 @@ sway_stop
 sway_start 1280 800 1 floating
 live_refhost "$work/home-floating"
 run "load-games $games"
-wait_for 10 frame_follows || fail "floating: the frame's size is not the compositor's ($(where) against $(placed refhost))"
+wait_for 10 frame_follows || fail "floating: the frame's size is not the compositor's ($wx,$wy $ww x $wh against $(placed refhost))"
 read -r cx cy cw ch _ ctype <<<"$(placed refhost)"
 [[ $ctype == floating_con ]] || fail "floating: the frame is a '$ctype'"
 same_pixels 10 floating-frame || fail "floating: the compositor's pixels of the frame differ from refhost's picture"
@@ -478,7 +487,8 @@ moved_by_drag() { [[ $(placed refhost | cut -d' ' -f1,2) == "$((cx + 60)) $((cy 
 wait_for 10 moved_by_drag || fail "floating: a drag on the caption by (60,30) moved the frame from ($cx,$cy) to ($(placed refhost | cut -d' ' -f1,2))"
 echo "live check: floating: a drag on the frame's caption moved it by (60,30) through the compositor"
 read -r cx cy _ <<<"$(placed refhost)"
-read -r fx fy _ <<<"$(where)"
+where
+fx=$wx fy=$wy
 click_at $((fx + 18)) $((fy + 4 + 18 + 9))
 wait_for 10 menu_open 'Open game data' || fail "floating: a click on File's title opened no menu"
 shot floating-menu
@@ -508,7 +518,8 @@ sway_start 2560 1600 2
 live_refhost "$work/home-scale2"
 run "load-games $games" "select-planet 17"
 wait_for 10 frame_follows || fail "scale 2: the frame's size is not the compositor's"
-read -r _ _ fw2 fh2 <<<"$(where)"
+where
+fw2=$ww fh2=$wh
 [[ "$fw2 x $fh2" == "$fw x $fh" ]] || fail "scale 2: the frame is $fw2 x $fh2 logical pixels, not $fw x $fh as at scale 1"
 same_pixels 10 frame-2x || fail "scale 2: the compositor's pixels of the frame differ from refhost's picture"
 blocks=$("$build/bin/picture_compare" --blocks "$home/frame-2x.png")
