@@ -420,6 +420,9 @@ echo "live check: the race pasted from wl-copy, copied back to wl-paste with Ctr
 # text input activates it, and the Sign treaty dialog's field takes it as typed. (A race without
 # a pact: the one the paste signed with has one now.)
 run "select-races Krell"
+# The dialog before is gone from the compositor first, so that the wait below sees the new one:
+# a line sent before the dialog's own wait begins would wait for more input.
+wait_for 10 bash -c "! swaymsg -t get_tree | grep -q '\"name\": \"Sign treaty\"'" || fail "the dialog before did not go"
 echo 'command 51467 "Sign treaty"' >&3
 wait_for 10 bash -c "[[ \$(swaymsg -t get_tree | grep -c '\"name\": \"Sign treaty\"') == 1 ]]" || fail "the Sign treaty dialog did not show"
 where "Sign treaty"
