@@ -2,7 +2,6 @@
 #include "../win/EventLog.h"
 #include "../win/InputEvent.h"
 #include "../win/MessageQueue.h"
-#include "../win/Pump.h"
 #include "../win/WinApi.h"
 
 #include "KeyMeaning.h"
@@ -10,13 +9,10 @@
 
 #include <algorithm>
 #include <clocale>
-#include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 
 #include <X11/Xutil.h>
-#include <X11/keysym.h>
 
 namespace platform {
 
