@@ -52,6 +52,10 @@ public:
     // input that `ready` reads meanwhile is to be kept for later, not run inside that call,
     // and a WM_QUIT posted gives the wait up.
     virtual BOOL WaitsForOtherProgram() const { return FALSE; }
+    // Whether the window system's screen coordinates are where the person sees the windows. A
+    // display that tells a program no screen positions (Wayland) says FALSE: what reports places
+    // to others (assistive technology's extents) gives them relative to the top-level window.
+    virtual BOOL ScreenPositionsKnown() const { return TRUE; }
     // A drag on a window's caption (HTCAPTION) or sizing border (HTLEFT and the others) began at
     // a screen point. TRUE when the display took the move or resize over (a window manager does
     // it, and the window hears of its new place from the display); FALSE leaves it to the window
@@ -106,6 +110,7 @@ public:
         m_display.WatchWanting(descriptor, std::move(wants));
     }
     BOOL WaitsForOtherProgram() const override { return m_display.WaitsForOtherProgram(); }
+    BOOL ScreenPositionsKnown() const override { return m_display.ScreenPositionsKnown(); }
     BOOL BeginFrameDrag(HWND hwnd, int hit, CPoint screenPoint) override { return m_display.BeginFrameDrag(hwnd, hit, screenPoint); }
     void MenuShown(HWND popup) override { m_display.MenuShown(popup); }
     void CursorChanged(HCURSOR cursor) override { m_display.CursorChanged(cursor); }
