@@ -2,7 +2,7 @@
 // focus, keys, modifiers, repeat).
 #include "../../gdi/DeviceScale.h"
 #include "../../win/InputEvent.h"
-#include "../../win/InputState.h"
+#include "../../win/HeldModifiers.h"
 #include "../../win/MessageQueue.h"
 #include "../../win/WinApi.h"
 #include "../../win/WindowTable.h"
@@ -301,22 +301,15 @@ void WaylandSeat::OnModifiers(void* data, wl_keyboard*, uint32_t, uint32_t depre
 }
 
 // The window system's Shift, Ctrl and Alt follow the compositor's modifier state, in the order of
-// the input around them, whether or not a key of theirs went down.
+// the input around them, whether or not a key of theirs went down: the entry the X11 backend
+// takes for the state each of its events carries.
 void WaylandSeat::FollowModifiers(const WaylandKeymap::Modifiers& now)
 {
     if (now == m_told)
         return;
-    const WaylandKeymap::Modifiers was = m_told;
     m_told = now;
-    MessageQueue::Instance().QueueAction("display: modifiers", [was, now] {
-        InputState& input = InputState::Instance();
-        if (now.shift != was.shift)
-            input.SetKey(VK_SHIFT, now.shift ? TRUE : FALSE);
-        if (now.control != was.control)
-            input.SetKey(VK_CONTROL, now.control ? TRUE : FALSE);
-        if (now.alt != was.alt)
-            input.SetKey(VK_MENU, now.alt ? TRUE : FALSE);
-    });
+    QueueHeldModifiers((now.shift ? UINT(MK_SHIFT) : 0u) | (now.control ? UINT(MK_CONTROL) : 0u) |
+                       (now.alt ? UINT(MK_ALT) : 0u));
 }
 
 void WaylandSeat::OnRepeatInfo(void* data, wl_keyboard*, int32_t rate, int32_t delay)
