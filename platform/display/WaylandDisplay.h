@@ -51,10 +51,16 @@ public:
     BOOL WaitsForOtherProgram() const override;
     // The compositor tells no screen positions.
     BOOL ScreenPositionsKnown() const override { return FALSE; }
-    // The clipboard, shared with other programs through the compositor.
+    // The clipboard, the primary selection and drag and drop, shared with other programs through
+    // the compositor.
     void ClipboardChanged() override;
     void ClipboardWanted(UINT format) override;
     std::optional<BOOL> ClipboardOffers(UINT format) override;
+    void PrimaryChanged() override;
+    void PrimaryWanted() override;
+    void DragBegan(const std::shared_ptr<DataStore>& data, DWORD allowed) override;
+    BOOL DragOutside(CPoint screenPoint, DWORD keyState) override;
+    DWORD DragEnded(BOOL dropped) override;
 
     // The name of the compositor's socket ("wayland-1").
     std::string Name() const;

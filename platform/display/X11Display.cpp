@@ -249,6 +249,8 @@ void X11Display::MenuShown(HWND popup) { m_state->topLevels->MenuShown(popup); }
 void X11Display::ClipboardChanged() { m_state->selections->ClipboardChanged(); }
 void X11Display::ClipboardWanted(UINT) { m_state->selections->ClipboardWanted(); }
 std::optional<BOOL> X11Display::ClipboardOffers(UINT format) { return m_state->selections->ClipboardOffers(format); }
+void X11Display::PrimaryChanged() { m_state->selections->PrimaryChanged(); }
+void X11Display::PrimaryWanted() { m_state->selections->PrimaryWanted(); }
 void X11Display::DragBegan(const std::shared_ptr<DataStore>& data, DWORD allowed) { m_state->dnd->DragBegan(data, allowed); }
 BOOL X11Display::DragOutside(CPoint screenPoint, DWORD keyState) { return m_state->dnd->DragOutside(screenPoint, keyState); }
 DWORD X11Display::DragEnded(BOOL dropped) { return m_state->dnd->DragEnded(dropped); }

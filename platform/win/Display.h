@@ -80,6 +80,12 @@ public:
     // Whether the clipboard offers a format while another program holds it; nullopt when the
     // clipboard is the program's own and answers for itself.
     virtual std::optional<BOOL> ClipboardOffers(UINT /*format*/) { return std::nullopt; }
+    // The person selected text (PrimarySelection): the display offers it to other programs as
+    // the primary selection from now on.
+    virtual void PrimaryChanged() {}
+    // A middle click is about to paste the primary selection: when another program holds it,
+    // the display brings its text in first (PrimarySelection::ReplaceFromOutside).
+    virtual void PrimaryWanted() {}
     // The program's drag loop began with this data and these effects allowed (DROPEFFECT_*).
     virtual void DragBegan(const std::shared_ptr<DataStore>& /*data*/, DWORD /*allowed*/) {}
     // The drag's pointer is at a screen point: TRUE when another program's window is there, which
@@ -117,6 +123,8 @@ public:
     void ClipboardChanged() override { m_display.ClipboardChanged(); }
     void ClipboardWanted(UINT format) override { m_display.ClipboardWanted(format); }
     std::optional<BOOL> ClipboardOffers(UINT format) override { return m_display.ClipboardOffers(format); }
+    void PrimaryChanged() override { m_display.PrimaryChanged(); }
+    void PrimaryWanted() override { m_display.PrimaryWanted(); }
     void DragBegan(const std::shared_ptr<DataStore>& data, DWORD allowed) override { m_display.DragBegan(data, allowed); }
     BOOL DragOutside(CPoint screenPoint, DWORD keyState) override { return m_display.DragOutside(screenPoint, keyState); }
     DWORD DragEnded(BOOL dropped) override { return m_display.DragEnded(dropped); }

@@ -12,6 +12,7 @@
 #include "MenuTracking.h"
 #include "MessageBoxScript.h"
 #include "MessageQueue.h"
+#include "PrimarySelection.h"
 #include "Pump.h"
 #include "SystemMetrics.h"
 #include "TimerTable.h"
@@ -36,6 +37,7 @@ void ResetWindowSystem()
     InputState::Instance().Reset();
     TimerTable::Instance().Reset();
     Clipboard::Instance().Reset();
+    PrimarySelection::Instance().Reset();
     ResetOle();
     DesktopSettings::Instance().Reset();
     ScreenArea::Current().Reset();

@@ -115,6 +115,8 @@ WaylandConnection::~WaylandConnection()
         zxdg_decoration_manager_v1_destroy(decorations);
     if (textInputs)
         zwp_text_input_manager_v3_destroy(textInputs);
+    if (primarySelections)
+        zwp_primary_selection_device_manager_v1_destroy(primarySelections);
     if (dataDevices)
         wl_data_device_manager_destroy(dataDevices);
     if (seat)
@@ -153,6 +155,9 @@ void WaylandConnection::OnGlobal(void* data, wl_registry* registry, uint32_t nam
         c->fractionalScale = Bind<wp_fractional_scale_manager_v1>(registry, name, &wp_fractional_scale_manager_v1_interface, version, 1);
     else if (what == zwp_text_input_manager_v3_interface.name)
         c->textInputs = Bind<zwp_text_input_manager_v3>(registry, name, &zwp_text_input_manager_v3_interface, version, 1);
+    else if (what == zwp_primary_selection_device_manager_v1_interface.name)
+        c->primarySelections = Bind<zwp_primary_selection_device_manager_v1>(
+            registry, name, &zwp_primary_selection_device_manager_v1_interface, version, 1);
     else if (what == wl_data_device_manager_interface.name)
         c->dataDevices = Bind<wl_data_device_manager>(registry, name, &wl_data_device_manager_interface, version, 3);
     else if (what == wl_output_interface.name) {

@@ -15,6 +15,7 @@
 #include "../../core/Geometry.h"
 
 #include "fractional-scale-v1-client-protocol.h"
+#include "primary-selection-unstable-v1-client-protocol.h"
 #include "text-input-unstable-v3-client-protocol.h"
 #include "viewporter-client-protocol.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
@@ -49,6 +50,7 @@ public:
     wp_fractional_scale_manager_v1* fractionalScale = nullptr;
     wl_data_device_manager* dataDevices = nullptr;
     zwp_text_input_manager_v3* textInputs = nullptr;
+    zwp_primary_selection_device_manager_v1* primarySelections = nullptr;
     std::map<uint32_t, WaylandOutput> outputs;
     // Told when an output comes, goes or changes its scale.
     std::function<void()> outputsChanged;
@@ -57,6 +59,10 @@ public:
     std::function<void()> seatChanged;
     // The serial of the newest press or key, for requests that need one (a popup's grab, a move).
     uint32_t inputSerial = 0;
+    // The newest press of a pointer button, and the surface the pointer is over (or, while a
+    // button is held, took it): where a drag that leaves the program's windows starts from.
+    uint32_t pressSerial = 0;
+    wl_surface* pointerSurface = nullptr;
 
     bool Lost() const { return m_lost; }
     int Descriptor() const { return wl_display_get_fd(display); }

@@ -10,6 +10,8 @@
 #include "../WaylandDisplay.h"
 #include "WaylandConnection.h"
 #include "WaylandDataDevice.h"
+#include "WaylandPipes.h"
+#include "WaylandPrimarySelection.h"
 #include "WaylandSeat.h"
 #include "WaylandTextInput.h"
 #include "WaylandWindows.h"
@@ -25,7 +27,9 @@ struct WaylandDisplay::State {
     std::unique_ptr<WaylandSeat> seat;
     RealTimeClock clock;
     WaitSet waits;
+    std::unique_ptr<WaylandPipes> pipes;
     std::unique_ptr<WaylandDataDevice> data;
+    std::unique_ptr<WaylandPrimarySelection> primary;
     std::unique_ptr<WaylandTextInput> textInput;
 };
 
@@ -38,7 +42,9 @@ std::unique_ptr<WaylandDisplay> WaylandDisplay::Open(const std::string& name, st
     state->x = std::move(x);
     state->windows = std::make_unique<WaylandWindows>(*state->x, state->stats, scale);
     state->seat = std::make_unique<WaylandSeat>(*state->x, *state->windows);
-    state->data = std::make_unique<WaylandDataDevice>(*state->x, state->waits);
+    state->pipes = std::make_unique<WaylandPipes>(*state->x, state->waits);
+    state->data = std::make_unique<WaylandDataDevice>(*state->x, *state->windows, *state->pipes);
+    state->primary = std::make_unique<WaylandPrimarySelection>(*state->x, *state->pipes);
     state->textInput = std::make_unique<WaylandTextInput>(*state->x);
     WaylandWindows* windows = state->windows.get();
     state->x->outputsChanged = [windows] { windows->OutputsChanged(); };
@@ -54,7 +60,9 @@ WaylandDisplay::~WaylandDisplay()
 {
     m_state->x->outputsChanged = nullptr;
     m_state->textInput.reset();
+    m_state->primary.reset();
     m_state->data.reset();
+    m_state->pipes.reset();
     m_state->seat.reset();
     m_state->windows.reset();
     ScreenArea::Current().Reset();
@@ -97,7 +105,7 @@ BOOL WaylandDisplay::WaitForInput(int milliseconds)
         // Input that arrived while the display waited for another program was kept for later by
         // its owner: it is told again now.
         bool served = false;
-        for (const int descriptor : m_state->data->TakeServed())
+        for (const int descriptor : m_state->pipes->TakeServed())
             served = m_state->waits.Run(descriptor) || served;
         if (served)
             return TRUE;
@@ -129,10 +137,15 @@ void WaylandDisplay::CursorChanged(HCURSOR cursor)
     m_state->x->Flush();
 }
 
-BOOL WaylandDisplay::WaitsForOtherProgram() const { return m_state->data->Waiting() ? TRUE : FALSE; }
+BOOL WaylandDisplay::WaitsForOtherProgram() const { return m_state->pipes->Waiting() ? TRUE : FALSE; }
 void WaylandDisplay::ClipboardChanged() { m_state->data->ClipboardChanged(); }
 void WaylandDisplay::ClipboardWanted(UINT) { m_state->data->ClipboardWanted(); }
 std::optional<BOOL> WaylandDisplay::ClipboardOffers(UINT format) { return m_state->data->ClipboardOffers(format); }
+void WaylandDisplay::PrimaryChanged() { m_state->primary->Changed(); }
+void WaylandDisplay::PrimaryWanted() { m_state->primary->Wanted(); }
+void WaylandDisplay::DragBegan(const std::shared_ptr<DataStore>& data, DWORD allowed) { m_state->data->Drag().Began(data, allowed); }
+BOOL WaylandDisplay::DragOutside(CPoint screenPoint, DWORD) { return m_state->data->Drag().Outside(screenPoint); }
+DWORD WaylandDisplay::DragEnded(BOOL dropped) { return m_state->data->Drag().Ended(dropped); }
 
 std::string WaylandDisplay::Name() const { return m_state->x->Name(); }
 

@@ -85,6 +85,7 @@ void WaylandSeat::FollowCapabilities()
         wl_pointer_release(m_pointer);
         m_pointer = nullptr;
         m_pointerSurface = nullptr;
+        m_x.pointerSurface = nullptr;
     }
     if (keyboard && !m_keyboard) {
         m_keyboard = wl_seat_get_keyboard(seat);
@@ -113,6 +114,7 @@ void WaylandSeat::OnPointerEnter(void* data, wl_pointer* pointer, uint32_t seria
 {
     auto* s = static_cast<WaylandSeat*>(data);
     s->m_pointerSurface = surface;
+    s->m_x.pointerSurface = surface;
     s->m_enterSerial = serial;
     s->m_pointerX = x;
     s->m_pointerY = y;
@@ -125,6 +127,8 @@ void WaylandSeat::OnPointerLeave(void* data, wl_pointer*, uint32_t, wl_surface* 
     auto* s = static_cast<WaylandSeat*>(data);
     if (s->m_pointerSurface == surface)
         s->m_pointerSurface = nullptr;
+    if (s->m_x.pointerSurface == surface)
+        s->m_x.pointerSurface = nullptr;
 }
 
 void WaylandSeat::OnPointerMotion(void* data, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y)
@@ -153,7 +157,7 @@ void WaylandSeat::OnPointerButton(void* data, wl_pointer*, uint32_t serial, uint
     auto* s = static_cast<WaylandSeat*>(data);
     const bool pressed = state == WL_POINTER_BUTTON_STATE_PRESSED;
     if (pressed)
-        s->m_x.inputSerial = serial;
+        s->m_x.inputSerial = s->m_x.pressSerial = serial;
     const auto at = s->ScreenPoint(s->m_pointerX, s->m_pointerY);
     if (!at || (button != BTN_LEFT && button != BTN_RIGHT && button != BTN_MIDDLE))
         return;

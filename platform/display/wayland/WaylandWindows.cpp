@@ -59,6 +59,12 @@ HWND WaylandWindows::WindowOf(wl_surface* surface) const
     return nullptr;
 }
 
+wl_surface* WaylandWindows::SurfaceOf(HWND hwnd)
+{
+    const auto found = m_shown.find(hwnd);
+    return found == m_shown.end() ? nullptr : found->second.Surface().Surface();
+}
+
 void WaylandWindows::Create(HWND hwnd)
 {
     const WindowRecord* record = FindWindowRecord(hwnd);

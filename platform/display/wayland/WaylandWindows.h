@@ -28,6 +28,8 @@ public:
     // and draws what changed where a frame is due.
     void Sync();
     HWND WindowOf(wl_surface* surface) const;
+    // The surface of a shown top-level window; null for one not shown.
+    wl_surface* SurfaceOf(HWND hwnd);
     BOOL BeginFrameDrag(HWND hwnd, int hit);
     // The outputs changed (one came or went, or changed its scale or size).
     void OutputsChanged();
