@@ -109,8 +109,6 @@ int main(int argc, char** argv)
             std::cerr << "refhost: " << problem << '\n';
             return 2;
         }
-        if (wayland)
-            std::cerr << "refhost: on Wayland drag and drop stays within refhost for now; other programs do not see it\n";
         accessible = std::make_unique<platform::access::AccessibleDisplay>(*display, accessMode);
         platform::SetDisplayBackend(accessible.get());
     } else if (accessMode == platform::access::AccessMode::On && script.empty()) {

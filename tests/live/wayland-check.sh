@@ -4,8 +4,7 @@
 # compositor's virtual keyboard), the pointer from the check's own injector (its virtual pointer),
 # the compositor's screen from grim. At scale 1, the frame tiled:
 #   - refhost chosen Wayland by itself (WAYLAND_DISPLAY set, DISPLAY not), in the compositor's
-#     client list as an xdg-shell window, and the one-line word that drag and drop with other
-#     programs is not there yet;
+#     client list as an xdg-shell window;
 #   - the frame at the size the compositor gives it at map, the layout following: the
 #     compositor's pixels of it are refhost's own picture, pixel for pixel;
 #   - the projection opened by keys (Alt+P, G), a click on a Turn cell switches it, a typed
@@ -22,6 +21,10 @@
 #     the check's own composing and committing a race into that field; a clipboard owner that
 #     never writes given up at the deadline, the prompt's lines kept and run afterwards, and quit
 #     during such a wait ending the session at once;
+#   - drag and drop with a small window of the check's own (wayland_dnd_peer): a block of
+#     Cellpad's cells (a test plug-in's table) dragged out, copied and moved as the peer asks; the
+#     peer's text dragged into a cell, with the move it allowed taken; a drag within the grid;
+#   - the primary selection both ways with wl-copy --primary and wl-paste --primary;
 #   - the compositor's close request on the frame ends refhost with status 0, the settings saved.
 # Then floating at the frame's own size, where a drag on the caption moves the frame through the
 # compositor and a click on the desktop outside refhost dismisses an open menu; at scale 2, the frame drawn anew at twice the density (not pixel-doubled) with the
@@ -33,7 +36,8 @@
 source "$(dirname "$0")/lib.sh"
 
 bash "$live_root/scripts/deps.sh" sway wtype grim wl-clipboard wayland-utils zenity >/dev/null
-[[ -x $build/bin/wayland_injector && -x $build/bin/input_method_peer && -x $build/bin/silent_owner ]] || {
+[[ -x $build/bin/wayland_injector && -x $build/bin/input_method_peer && -x $build/bin/silent_owner &&
+  -x $build/bin/wayland_dnd_peer ]] || {
   echo "live check: the Wayland peers are missing from $build/bin (a build without the Wayland libraries?)" >&2
   exit 2
 }
@@ -42,8 +46,10 @@ sway_pid=""
 injector_pid=""
 im_pid=""
 owner_pid=""
+peer_pid=""
 wayland_cleanup() {
   exec 4>&- 2>/dev/null || true
+  [[ -n $peer_pid ]] && kill "$peer_pid" 2>/dev/null || true
   [[ -n $owner_pid ]] && kill "$owner_pid" 2>/dev/null || true
   [[ -n $im_pid ]] && kill "$im_pid" 2>/dev/null || true
   [[ -n $injector_pid ]] && kill "$injector_pid" 2>/dev/null || true
@@ -162,9 +168,11 @@ on_screen() {
   sx=$((cx + $1 - wx))
   sy=$((cy + $2 - wy))
 }
+# The pointer comes to the point by a move from beside it: a window that appeared under a pointer
+# that has not moved since is not told of the pointer, and its click would go nowhere.
 click_at() {
   on_screen "$1" "$2" "${3:-}"
-  inject "move $sx $sy" "click left"
+  inject "move $((sx + 1)) $sy" "move $sx $sy" "click left"
 }
 shot() {
   [[ -n ${LIVE_SCREENSHOTS:-} ]] || return 0
@@ -200,6 +208,17 @@ picture_of() {
   run "cell $1 $2"
   picture=$(between $((marks - 1)) "$marks" | sed -n 's/.*: \(no picture\|picture [0-9]*\),.*/\1/p')
 }
+# race_field: the Sign treaty dialog opened (the one before gone from the compositor first, so
+# that the waits below see the new one) and a click in its race field. The compositor takes input
+# for a new window once it shows it: its pixels are waited for before the click.
+race_field() {
+  wait_for 10 bash -c "! swaymsg -t get_tree | grep -q '\"name\": \"Sign treaty\"'" || fail "the dialog before did not go"
+  echo 'command 51467 "Sign treaty"' >&3
+  wait_for 10 bash -c "[[ \$(swaymsg -t get_tree | grep -c '\"name\": \"Sign treaty\"') == 1 ]]" || fail "the Sign treaty dialog did not show"
+  same_pixels 10 race-dialog "Sign treaty" >/dev/null || fail "the compositor did not show the Sign treaty dialog as refhost draws it"
+  where "Sign treaty"
+  click_at $((wx + 124)) $((wy + 42)) "Sign treaty"
+}
 # The frame at the compositor's size: refhost's window and the compositor's agree in size.
 frame_follows() {
   local cw ch
@@ -222,16 +241,15 @@ live_display_options=(--display)
 
 # --- Scale 1, tiled ---
 sway_start 1280 800 1
-mkdir -p "$work/home"
+mkdir -p "$work/home" "$work/plugins"
 printf 'Growthmark\\\\row=50\n' >"$work/home/refhost.settings"
-live_refhost "$work/home"
+ln -s "$build"/PLUGINS/*.so "$build"/live-plugins/libCellpad.so "$work/plugins/"
+live_refhost "$work/home" --plugins "$work/plugins"
 run "load-games $games" "select-planet 17"
 wait_for 10 frame_follows || fail "the frame did not take the size the compositor gave it at map ($wx,$wy $ww x $wh against $(placed refhost))"
 read -r _ _ _ _ shell type <<<"$(placed refhost)"
 [[ $shell == xdg_shell ]] || fail "the compositor lists the frame as '$shell', not an xdg-shell window"
 ! pgrep -x Xwayland >/dev/null || fail "an X server runs"
-grep -q "on Wayland drag and drop stays within refhost for now" "$work/err" ||
-  fail "no word that drag and drop with other programs is not there yet"
 where
 fw=$ww fh=$wh
 echo "live check: refhost runs natively ($shell), the frame at the compositor's $fw x $fh"
@@ -400,11 +418,7 @@ echo "live check: $(wc -c <"$work/big-out.txt") bytes of refhost's clipboard rea
 # wl-paste, stored in the pact file in the code page.
 run "select-races Vex"
 wl-copy 'Жуки'
-echo 'command 51467 "Sign treaty"' >&3
-wait_for 10 bash -c "swaymsg -t get_tree | grep -q '\"name\": \"Sign treaty\"'" || fail "the Sign treaty dialog did not show"
-where "Sign treaty"
-rx=$wx ry=$wy
-click_at $((rx + 124)) $((ry + 42)) "Sign treaty"
+race_field
 keys -k End -M shift -k Home -m shift -M ctrl -k v -m ctrl
 until_seen 10 "Жуки" "windows" || fail "Ctrl+V did not paste the race into the field: $printed"
 wl-copy other
@@ -420,14 +434,7 @@ echo "live check: the race pasted from wl-copy, copied back to wl-paste with Ctr
 # text input activates it, and the Sign treaty dialog's field takes it as typed. (A race without
 # a pact: the one the paste signed with has one now.)
 run "select-races Krell"
-# The dialog before is gone from the compositor first, so that the wait below sees the new one:
-# a line sent before the dialog's own wait begins would wait for more input.
-wait_for 10 bash -c "! swaymsg -t get_tree | grep -q '\"name\": \"Sign treaty\"'" || fail "the dialog before did not go"
-echo 'command 51467 "Sign treaty"' >&3
-wait_for 10 bash -c "[[ \$(swaymsg -t get_tree | grep -c '\"name\": \"Sign treaty\"') == 1 ]]" || fail "the Sign treaty dialog did not show"
-where "Sign treaty"
-rx=$wx ry=$wy
-click_at $((rx + 124)) $((ry + 42)) "Sign treaty"
+race_field
 keys -k End -M shift -k Home -m shift
 settle
 "$build/bin/input_method_peer" 'Оми' >"$work/im-out" 2>&1 &
@@ -442,6 +449,114 @@ kill "$im_pid" 2>/dev/null || true
 wait "$im_pid" 2>/dev/null || true
 im_pid=""
 echo "live check: an input method's composed and committed race reached the Sign treaty dialog's field"
+
+# Drag and drop with another program: wayland_dnd_peer, a small window of the check's own on the
+# compositor's data device. Cellpad's cells: a block dragged out to the peer, copied and moved
+# as the peer asks, and the peer's text dragged into a cell.
+run "command Cellpad"
+run "cell 2 1" "cell 2 2" "cell 3 1" "cell 4 3"
+read -r a2_x a2_y <<<"$(point $((marks - 1)) "$marks" 2,1)"
+read -r b2_x b2_y <<<"$(point $((marks - 1)) "$marks" 2,2)"
+read -r a3_x a3_y <<<"$(point $((marks - 1)) "$marks" 3,1)"
+read -r c4_x c4_y <<<"$(point $((marks - 1)) "$marks" 4,3)"
+peer_placed() {
+  swaymsg -t get_tree | python3 -c '
+import json, sys
+def walk(node):
+    if node.get("app_id") == "dnd-peer":
+        r = node["rect"]
+        print(r["x"] + r["width"] // 2, r["y"] + r["height"] // 2)
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        walk(child)
+walk(json.load(sys.stdin))'
+}
+# dnd_peer MODE ARGS...: the peer started and shown; its output in $work/peer.txt, the middle of
+# its window in $px $py.
+dnd_peer() {
+  "$build/bin/wayland_dnd_peer" "$@" >"$work/peer.txt" 2>&1 &
+  peer_pid=$!
+  wait_for 10 grep -q '^ready$' "$work/peer.txt" || fail "the drag and drop peer did not show: $(cat "$work/peer.txt")"
+  read -r px py <<<"$(peer_placed)"
+}
+peer_ended() {
+  wait_for 10 bash -c "! kill -0 $peer_pid" || fail "the drag and drop peer did not end: $(cat "$work/peer.txt")"
+  wait "$peer_pid" || fail "the drag and drop peer failed: $(cat "$work/peer.txt")"
+  peer_pid=""
+}
+# drag_out ACTION: the block a1:b2 selected (a click on a2, Shift+Up, Shift+Right: the focus on
+# b1, so that a press on b2 drags and the press is no double click), dragged by the pointer to the
+# peer, which prefers ACTION; refhost allows both.
+drag_out() {
+  dnd_peer target "$1"
+  click_at "$c4_x" "$c4_y"
+  click_at "$a2_x" "$a2_y"
+  keys -M shift -k Up -k Right -m shift
+  on_screen "$b2_x" "$b2_y"
+  inject "move $sx $sy" "press left" "move $((sx + 10)) $((sy + 5))" "move $((sx + 20)) $((sy + 10))" \
+    "move $(((sx + px) / 2)) $(((sy + py) / 2))" "move $px $py" "release left"
+  peer_ended
+  [[ "$(cat "$work/peer.txt")" == "$(printf "ready\ndropped %s as text/plain;charset=utf-8, offered copy+move\na1\tb1\na2\tb2" "$1")" ]] ||
+    fail "the peer took otherwise: $(cat "$work/peer.txt")"
+}
+drag_out copy
+settle
+until_seen 10 "^  | 1 | a1 | b1 | c1$" "table" || fail "a copy dragged out changed the cells: $printed"
+drag_out move
+until_seen 10 "^  | 2 | c2$" "table" || fail "a move dragged out did not empty the block: $printed"
+echo "live check: the block a1:b2 dragged out to the peer, copy and move offered: copied as it asked, then moved, which emptied the cells"
+
+# A drag from the peer, which allows a move only, over cell 3,1: the drop mark while it is there,
+# and the text in rows 3 and 4 after the drop; the peer hears the move taken and finished.
+dnd_peer source "$(printf 'Жук\t7\nx')" move
+# The pointer comes into the new window by a move of its own, so that the window hears of it.
+inject "move $((px - 30)) $((py - 30))" "move $px $py"
+wait_for 10 grep -q '^pointer in$' "$work/peer.txt" || fail "the pointer did not come into the peer's window: $(cat "$work/peer.txt")"
+inject "press left"
+wait_for 10 grep -q '^dragging$' "$work/peer.txt" || fail "the peer did not begin its drag: $(cat "$work/peer.txt")"
+on_screen "$a3_x" "$a3_y"
+inject "move $(((sx + px) / 2)) $(((sy + py) / 2))" "move $sx $sy"
+until_seen 10 "drop target" "cell 3 1" || fail "cell 3,1 showed no drop mark under the peer's drag: $printed"
+inject "release left"
+peer_ended
+[[ "$(cat "$work/peer.txt")" == $'ready\npointer in\ndragging\naction move\ndropped\nfinished' ]] ||
+  fail "the peer's drag went otherwise: $(cat "$work/peer.txt")"
+until_seen 10 "^  | 3 | Жук | 7 | c3$" "table" || fail "the dropped text is not in row 3: $printed"
+LC_ALL=C grep -q "^  | 4 | x | b4 | c4$" <<<"$printed" || fail "the dropped text's second line is not in row 4: $printed"
+echo "live check: the peer's text dragged into cell 3,1, marked there, dropped as the move it allowed, and finished"
+
+# Within refhost the compositor carries the drag too, and the grid takes it as its own: the
+# block b3:b4 (selected from c4 by keys, so that the press on b4 is no double click) moved onto
+# c1.
+run "cell 4 2" "cell 1 3"
+read -r b4_x b4_y <<<"$(point $((marks - 1)) "$marks" 4,2)"
+read -r c1_x c1_y <<<"$(point $((marks - 1)) "$marks" 1,3)"
+click_at "$c4_x" "$c4_y"
+keys -k Left -M shift -k Up -m shift
+on_screen "$b4_x" "$b4_y"
+inject "move $sx $sy" "press left" "move $((sx + 10)) $((sy + 5))" "move $((sx + 20)) $((sy + 10))"
+on_screen "$c1_x" "$c1_y"
+inject "move $sx $sy" "release left"
+until_seen 10 "^  | 1 | 7$" "table" || fail "the block b3:b4 dragged within the grid did not reach c1: $printed"
+LC_ALL=C grep -q "^  | 2 | b4$" <<<"$printed" && LC_ALL=C grep -q "^  | 3 | Жук | c3$" <<<"$printed" ||
+  fail "the move within the grid left otherwise: $printed"
+echo "live check: the block b3:b4 dragged within the grid onto c1, carried by the compositor, moved there"
+
+# The primary selection both ways in the Sign treaty dialog's race field: wl-copy --primary's
+# text pasted by a middle click, and the field's text, selected by keys, read by wl-paste
+# --primary.
+run "select-races Krell"
+race_field
+keys -k End -M shift -k Home -m shift -k Delete
+wl-copy --primary 'Ящер'
+settle
+inject "click middle"
+until_seen 10 "Ящер" "windows" || fail "a middle click did not paste wl-copy's primary selection into the field: $printed"
+keys ' 2' -k End -M shift -k Home -m shift
+wait_for 10 bash -c '[[ $(wl-paste --primary --no-newline) == "Ящер 2" ]]' ||
+  fail "the text selected in the race field gave wl-paste --primary \"$(wl-paste --primary --no-newline)\""
+keys -k Escape
+wait_for 10 bash -c "! swaymsg -t get_tree | grep -q '\"name\": \"Sign treaty\"'" || fail "Escape did not close the dialog"
+echo "live check: wl-copy --primary's Cyrillic pasted by a middle click into the race field; the field's selection read by wl-paste --primary"
 
 # A clipboard owner that offers text and never writes it: a paste waits for it to the deadline
 # and gives up, and the prompt's lines that came meanwhile run afterwards, none lost.

@@ -1,9 +1,10 @@
 // Index: the target side (another program's drag over the program's surfaces, answered through
-// queued actions in the window system's loop); the source side (the program's drag handed to the
-// compositor once it leaves the window it began in).
+// queued actions in the window system's loop); the source side (the program's drag, which the
+// compositor carries).
 #include "../../win/DropFiles.h"
 #include "../../win/EventLog.h"
 #include "../../win/InputEvent.h"
+#include "../../win/InputState.h"
 #include "../../win/MessageQueue.h"
 #include "../../win/WinApi.h"
 #include "../../win/WindowTable.h"
@@ -59,7 +60,9 @@ struct WaylandDrag::Outgoing {
     HWND origin = nullptr;
     wl_data_source* source = nullptr;
     std::map<TextEncoding, std::shared_ptr<const std::string>> converted;
-    // Over one of the program's own surfaces again, with the offer of its own source there.
+    // Whether the compositor has told where its drag is, and whether that is over one of the
+    // program's own surfaces, with the offer of its own source there.
+    bool told = false;
     bool overOwn = false;
     wl_data_offer* ownOffer = nullptr;
     HWND ownWindow = nullptr;
@@ -78,6 +81,8 @@ WaylandDrag::~WaylandDrag()
     *m_alive = false;
     if (m_in)
         m_offers.Destroy(m_in->offer);
+    if (m_dropping)
+        m_offers.Destroy(m_dropping->offer);
     EndOutgoing();
 }
 
@@ -100,7 +105,7 @@ void WaylandDrag::Enter(uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_f
         // release there drops, and the drag loop hears of the pointer as from its own window.
         Outgoing& out = *m_out;
         m_offers.Destroy(std::exchange(out.ownOffer, offer));
-        out.overOwn = true;
+        out.told = out.overOwn = true;
         out.ownWindow = m_windows.WindowOf(surface);
         out.at = ScreenPoint(surface, x, y).value_or(out.at);
         if (offer) {
@@ -161,8 +166,9 @@ void WaylandDrag::Motion(wl_fixed_t x, wl_fixed_t y)
 
 void WaylandDrag::Leave()
 {
-    if (m_out && m_out->overOwn) {
+    if (m_out && m_out->source) {
         // The drag loop asks again where the pointer is, and hears that it is outside.
+        m_out->told = true;
         m_out->overOwn = false;
         m_offers.Destroy(std::exchange(m_out->ownOffer, nullptr));
         QueuePointer(false);
@@ -184,7 +190,10 @@ void WaylandDrag::Dropped()
     }
     if (!m_in)
         return;
-    QueueAction("display: drop from another program", [alive = m_alive, this, serial = m_in->serial] {
+    // The compositor may say that the drag left after its drop: the drop is kept apart from the
+    // drag, whose offer stays until the text is read.
+    m_dropping = std::move(m_in);
+    QueueAction("display: drop from another program", [alive = m_alive, this, serial = m_dropping->serial] {
         if (*alive)
             AnswerDrop(serial);
     });
@@ -229,9 +238,9 @@ void WaylandDrag::AnswerPosition(unsigned serial)
 
 void WaylandDrag::AnswerDrop(unsigned serial)
 {
-    if (!m_in || m_in->serial != serial || m_x.Lost())
+    if (!m_dropping || m_dropping->serial != serial || m_x.Lost())
         return;
-    std::unique_ptr<Incoming> in = std::move(m_in);
+    std::unique_ptr<Incoming> in = std::move(m_dropping);
     wl_data_offer* offer = in->offer;
     DROPEFFECT effect = DROPEFFECT_NONE;
     const auto read = [&](const std::string& type, const std::string& what) {
@@ -281,29 +290,29 @@ void WaylandDrag::Began(const std::shared_ptr<DataStore>& data, DWORD allowed)
     out->allowed = allowed;
     out->origin = m_windows.WindowOf(m_x.pointerSurface);
     m_out = std::move(out);
+    Start();
 }
 
 BOOL WaylandDrag::Outside(CPoint point)
 {
     if (!m_out || m_x.Lost())
         return FALSE;
-    if (m_out->source)
+    if (m_out->source && m_out->told)
         return m_out->overOwn ? FALSE : TRUE;
-    // The compositor sends the moves of a held button to the window it began in, wherever the
-    // pointer goes: one outside that window is where another program may be.
+    // Until the compositor has told where its drag is (or when it took none), the moves come to
+    // the window the drag began in as before: one outside that window is outside the program.
     const WindowRecord* record = FindWindowRecord(m_out->origin);
-    if (!record || CRect(record->rect).PtInRect(point) || m_windows.WindowOf(m_x.pointerSurface) != m_out->origin)
-        return FALSE;
-    m_out->at = point;
-    Start();
-    return m_out->source ? TRUE : FALSE;
+    return record && !CRect(record->rect).PtInRect(point) ? TRUE : FALSE;
 }
 
+// The compositor carries every drag of the program's from its start, as the toolkits have it do:
+// only it knows which window is under the pointer, the program's own or another program's
+// stacked over it.
 void WaylandDrag::Start()
 {
     Outgoing& out = *m_out;
     wl_surface* origin = m_windows.SurfaceOf(out.origin);
-    if (!origin)
+    if (!origin || origin != m_x.pointerSurface)
         return;
     out.source = wl_data_device_manager_create_data_source(m_x.dataDevices);
     static const wl_data_source_listener listener = {OnTarget, OnSend, OnCancelled, OnDropPerformed, OnFinished, OnAction};
@@ -314,7 +323,7 @@ void WaylandDrag::Start()
         wl_data_source_set_actions(out.source, DragActionsOf(out.allowed));
     wl_data_device_start_drag(m_device, out.source, origin, nullptr, m_x.pressSerial);
     m_x.Flush();
-    EventLog::Instance().Add("display: the drag left the program's windows; the compositor carries it on");
+    EventLog::Instance().Add("display: the compositor carries the drag");
 }
 
 // The drag loop takes the pointer from the input queue: what the compositor tells of the drag
@@ -396,6 +405,9 @@ DWORD WaylandDrag::Ended(BOOL dropped)
         else if (m_out && !m_out->cancelled)
             EventLog::Instance().Add("display: the program dropped on did not say it had finished");
     }
+    // The button's release went to the compositor, not to the program.
+    if (m_out->source)
+        InputState::Instance().SetKey(VK_LBUTTON, FALSE);
     EventLog::Instance().Add("display: drag to another program ended, effect " + std::to_string(effect));
     EndOutgoing();
     return effect;

@@ -5,11 +5,12 @@
 // modal dialog refused, a window gone mid-drag forgotten); the offer is accepted in the text type
 // read best, with the action the target took, and the text is read through a pipe when it is
 // dropped. A list of files (text/uri-list) over a window that takes files is taken as a copy.
-// As source: the window system's drag loop runs as on X while the pointer stays over the window
-// it began in (the compositor still sends its moves there); once it leaves, the compositor takes
-// the drag over with a data source of the text (wl_data_device.start_drag, with the press that
-// began it), and tells of the other program under the pointer, its drop and the action it took. A
-// drag that comes back over the program's own surfaces is followed there as the program's own.
+// As source: the compositor carries the program's drag from its start (wl_data_device.start_drag
+// with the press that began it, and a data source of the text), as the toolkits have it, since
+// only it knows which window is under the pointer; over the program's own surfaces its word goes
+// to the window system's drag loop as the pointer's moves and release, so that the program's own
+// targets are asked as before, and over another program's window it tells of the drop and the
+// action that program took.
 #pragma once
 
 #include <chrono>
@@ -76,6 +77,7 @@ private:
     wl_data_device* m_device = nullptr;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     std::unique_ptr<Incoming> m_in;
+    std::unique_ptr<Incoming> m_dropping; // dropped, its text not read yet
     std::unique_ptr<Outgoing> m_out;
     unsigned m_serial = 0;
 };
