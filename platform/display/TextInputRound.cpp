@@ -38,4 +38,20 @@ TextInputRound::Applied TextInputRound::Done(uint32_t serial, uint32_t commits)
     return applied;
 }
 
+TextInputRound::Shown TextInputRound::InCodePage(const std::string& preedit, int cursorBytes)
+{
+    Shown shown;
+    int characters = 0;
+    for (std::size_t at = 0; at < preedit.size();) {
+        const std::optional<char32_t> c = NextUtf8(preedit, at);
+        const std::optional<unsigned char> byte = c ? UnicodeToCp1251(*c) : std::nullopt;
+        shown.text += byte ? char(*byte) : '?';
+        // A cursor inside a character stands before it.
+        if (cursorBytes >= 0 && std::size_t(cursorBytes) >= at)
+            characters = int(shown.text.size());
+    }
+    shown.caret = cursorBytes < 0 || preedit.empty() ? -1 : characters;
+    return shown;
+}
+
 } // namespace platform

@@ -32,6 +32,15 @@ public:
     // The text being composed since the last round.
     const std::string& Composing() const { return m_composing; }
 
+    // The text being composed as a field shows it: in the code page, "?" for a character the code
+    // page lacks or a byte that is no UTF-8, and the cursor counted in characters (-1: hidden).
+    struct Shown {
+        std::string text;
+        int caret = -1;
+        bool operator==(const Shown&) const = default;
+    };
+    static Shown InCodePage(const std::string& preedit, int cursorBytes);
+
 private:
     std::optional<std::string> m_preedit;
     int m_cursorBegin = -1, m_cursorEnd = -1;

@@ -9,6 +9,7 @@
 
 #include "../gdi/SysColors.h"
 #include "../win/Clipboard.h"
+#include "../win/Composition.h"
 #include "../win/PrimarySelection.h"
 
 namespace platform {
@@ -513,9 +514,26 @@ void EditControl::Paint()
     const int height = measure.LineHeight();
     const int top = std::max(0, (client.Height() - height) / 2);
     dc.SetTextColor(GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+    const BOOL focused = HasFocus();
+    // What an input method is composing shows at the caret of the field with the keyboard,
+    // underlined, with the input method's caret in it; it is no part of the field's text until
+    // it is committed.
+    const Composition& composition = Composition::Instance();
+    if (focused && !composition.Text().empty() && !(Style() & (ES_PASSWORD | ES_READONLY))) {
+        const std::size_t at = std::size_t(m_buffer.Caret());
+        const std::string shown = text.substr(0, at) + composition.Text() + text.substr(at);
+        dc.TextOut(origin, top, shown.c_str(), int(shown.size()));
+        const std::string_view view(shown);
+        const int left = origin + measure.Width(view.substr(0, at));
+        const int right = origin + measure.Width(view.substr(0, at + composition.Text().size()));
+        const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
+        dc.FillSolidRect(left, top + height - 1, right - left, 1, ink);
+        if (composition.Caret() >= 0)
+            dc.FillSolidRect(origin + measure.Width(view.substr(0, at + std::size_t(composition.Caret()))), top, 1, height, ink);
+        return;
+    }
     dc.TextOut(origin, top, text.c_str(), int(text.size()));
 
-    const BOOL focused = HasFocus();
     if (m_buffer.HasSelection() && (focused || (Style() & ES_NOHIDESEL))) {
         const int start = m_buffer.SelStart(), end = m_buffer.SelEnd();
         const int left = origin + measure.Width(std::string_view(text).substr(0, std::size_t(start)));

@@ -4,6 +4,7 @@
 
 #include "../gdi/SysColors.h"
 #include "Clipboard.h"
+#include "Composition.h"
 #include "Ole.h"
 #include "EventLog.h"
 #include "InputState.h"
@@ -38,6 +39,7 @@ void ResetWindowSystem()
     TimerTable::Instance().Reset();
     Clipboard::Instance().Reset();
     PrimarySelection::Instance().Reset();
+    Composition::Instance().Reset();
     ResetOle();
     DesktopSettings::Instance().Reset();
     ScreenArea::Current().Reset();

@@ -1,10 +1,14 @@
 // A small input method of the live check's own, on the compositor's input-method protocol: each
-// time a program's text input is activated, it composes TEXT (a preedit) and then commits it, and
-// says "committed" on standard output. It runs until it is ended.
+// time a program's text input is activated, it composes TEXT (a preedit, the cursor after it) and
+// says "composing"; a line "commit" on standard input commits it, and it says "committed". It
+// runs until it is ended.
 //   input_method_peer TEXT
 #include <wayland-client.h>
 
 #include "input-method-unstable-v2-client-protocol.h"
+
+#include <poll.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <iostream>
@@ -45,7 +49,7 @@ void OnCause(void*, zwp_input_method_v2*, uint32_t) {}
 void OnContentType(void*, zwp_input_method_v2*, uint32_t, uint32_t) {}
 void OnUnavailable(void* data, zwp_input_method_v2*) { static_cast<Peer*>(data)->unavailable = true; }
 
-// A round of the compositor's ends: on a fresh activation the text is composed, then committed.
+// A round of the compositor's ends: on a fresh activation the text is composed.
 void OnDone(void* data, zwp_input_method_v2* method)
 {
     auto* p = static_cast<Peer*>(data);
@@ -53,11 +57,19 @@ void OnDone(void* data, zwp_input_method_v2* method)
     if (!p->activated || p->active)
         return;
     p->active = true;
-    zwp_input_method_v2_set_preedit_string(method, p->text.c_str(), 0, int32_t(p->text.size()));
+    const auto end = int32_t(p->text.size());
+    zwp_input_method_v2_set_preedit_string(method, p->text.c_str(), end, end);
     zwp_input_method_v2_commit(method, p->done);
-    zwp_input_method_v2_set_preedit_string(method, "", 0, 0);
-    zwp_input_method_v2_commit_string(method, p->text.c_str());
-    zwp_input_method_v2_commit(method, p->done);
+    std::cout << "composing" << std::endl;
+}
+
+void Commit(Peer& p)
+{
+    if (!p.active)
+        return;
+    zwp_input_method_v2_set_preedit_string(p.method, "", 0, 0);
+    zwp_input_method_v2_commit_string(p.method, p.text.c_str());
+    zwp_input_method_v2_commit(p.method, p.done);
     std::cout << "committed" << std::endl;
 }
 
@@ -94,7 +106,42 @@ int main(int argc, char** argv)
         return 1;
     }
     std::cout << "ready" << std::endl;
-    while (wl_display_dispatch(display) >= 0 && !p.unavailable) {
+    // The compositor's events and the lines on standard input, whichever comes.
+    bool input = true;
+    std::string line;
+    while (!p.unavailable) {
+        while (wl_display_prepare_read(display) != 0)
+            wl_display_dispatch_pending(display);
+        wl_display_flush(display);
+        pollfd fds[2] = {{wl_display_get_fd(display), POLLIN, 0}, {input ? 0 : -1, POLLIN, 0}};
+        if (poll(fds, 2, -1) < 0) {
+            wl_display_cancel_read(display);
+            break;
+        }
+        if (fds[0].revents & POLLIN) {
+            if (wl_display_read_events(display) < 0)
+                break;
+        } else {
+            wl_display_cancel_read(display);
+        }
+        if (wl_display_dispatch_pending(display) < 0 || (fds[0].revents & (POLLERR | POLLHUP)))
+            break;
+        if (fds[1].revents & (POLLIN | POLLHUP)) {
+            char chunk[256];
+            const ssize_t n = read(0, chunk, sizeof chunk);
+            if (n <= 0)
+                input = false;
+            for (ssize_t i = 0; i < n; ++i) {
+                if (chunk[i] != '\n') {
+                    line += chunk[i];
+                    continue;
+                }
+                if (line == "commit")
+                    Commit(p);
+                line.clear();
+            }
+            wl_display_flush(display);
+        }
     }
     wl_display_disconnect(display);
     return 0;

@@ -18,7 +18,8 @@
 #   - the clipboard with wl-copy and wl-paste: ASCII, Cyrillic and 1 MB both ways in UTF-8 from
 #     and into the code page, a reader that never reads holding nothing up, and the Sign treaty
 #     race field pasted into, copied from and stored in the pact file; a small input method of
-#     the check's own composing and committing a race into that field; a clipboard owner that
+#     the check's own composing a race in that field (shown underlined at the caret) and then
+#     committing it; a clipboard owner that
 #     never writes given up at the deadline, the prompt's lines kept and run afterwards, and quit
 #     during such a wait ending the session at once;
 #   - drag and drop with a small window of the check's own (wayland_dnd_peer): a block of
@@ -48,7 +49,7 @@ im_pid=""
 owner_pid=""
 peer_pid=""
 wayland_cleanup() {
-  exec 4>&- 2>/dev/null || true
+  exec 4>&- 5>&- 2>/dev/null || true
   [[ -n $peer_pid ]] && kill "$peer_pid" 2>/dev/null || true
   [[ -n $owner_pid ]] && kill "$owner_pid" 2>/dev/null || true
   [[ -n $im_pid ]] && kill "$im_pid" 2>/dev/null || true
@@ -430,25 +431,47 @@ wait_for 10 grep -q "$(printf '\xc6\xf3\xea\xe8,10,20')" "$pacts" ||
   fail "the race pasted is not in the pact file in the code page: $(utf8 <"$pacts")"
 echo "live check: the race pasted from wl-copy, copied back to wl-paste with Ctrl+C, is stored in the code page"
 
-# Typing through an input method: the check's own composes a race and commits it once refhost's
-# text input activates it, and the Sign treaty dialog's field takes it as typed. (A race without
-# a pact: the one the paste signed with has one now.)
+# Typing through an input method: the check's own composes a race once refhost's text input
+# activates it, and the Sign treaty dialog's empty field shows it at its caret, underlined;
+# committed, the field takes it as typed, drawn where the composing text was: the compositor's
+# pixels of the two differ in the underline alone. (A race without a pact:
+# the one the paste signed with has one now.)
 run "select-races Krell"
 race_field
-keys -k End -M shift -k Home -m shift
-settle
-"$build/bin/input_method_peer" 'Оми' >"$work/im-out" 2>&1 &
+keys -k End -M shift -k Home -m shift -k Delete
+same_pixels 10 ime-before "Sign treaty" >/dev/null || fail "the compositor's pixels of the emptied field differ from refhost's picture"
+read -r dx dy dw dh _ <<<"$(placed "Sign treaty")"
+dialog_rect=("$dx" "$dy" $((dx + dw)) $((dy + dh)))
+rm -f "$work/im-in"
+mkfifo "$work/im-in"
+"$build/bin/input_method_peer" 'Оми' <"$work/im-in" >"$work/im-out" 2>&1 &
 im_pid=$!
+exec 5>"$work/im-in"
 wait_for 10 grep -q '^ready$' "$work/im-out" || fail "the input method did not join the compositor: $(cat "$work/im-out")"
-wait_for 10 grep -q '^committed$' "$work/im-out" || fail "refhost's text input never activated the input method"
+wait_for 10 grep -q '^composing$' "$work/im-out" || fail "refhost's text input never activated the input method"
+composing_shown() {
+  same_pixels 1 ime-composing "Sign treaty" &&
+    ! "$build/bin/picture_compare" "$work/ime-composing.ppm" "$home/ime-before.png" "${dialog_rect[@]}" 0 0
+}
+wait_for 10 composing_shown || fail "the field did not show the text being composed"
+until_seen 10 "Оми" "windows" || fail "the field does not show the text being composed: $printed"
+shot composing
+echo commit >&5
+wait_for 10 grep -q '^committed$' "$work/im-out" || fail "the input method did not commit"
 until_seen 10 "Оми" "windows" || fail "the input method's text did not reach the dialog's field: $printed"
+same_pixels 10 ime-committed "Sign treaty" >/dev/null || fail "the compositor's pixels of the committed field differ from refhost's picture"
+underline=$("$build/bin/picture_compare" "$work/ime-composing.ppm" "$home/ime-committed.png" "${dialog_rect[@]}" 0 0 2>&1 || true)
+underline_pixels=$(sed -n 's/.*, \([0-9]*\) differ$/\1/p' <<<"$underline")
+((underline_pixels > 0 && underline_pixels < 60)) ||
+  fail "the composing field and the committed one differ otherwise than by an underline: $underline"
 keys -k Escape
 wait_for 10 bash -c "(( \$(grep -c \"host: dialog 'Sign treaty': ended with IDCANCEL\" '$work/out') >= 2 ))" ||
   fail "Escape did not cancel the dialog the input method typed into"
+exec 5>&-
 kill "$im_pid" 2>/dev/null || true
 wait "$im_pid" 2>/dev/null || true
 im_pid=""
-echo "live check: an input method's composed and committed race reached the Sign treaty dialog's field"
+echo "live check: an input method's race shown underlined in the field while composed ($underline_pixels pixels of underline against the committed field), then committed into it"
 
 # Drag and drop with another program: wayland_dnd_peer, a small window of the check's own on the
 # compositor's data device. Cellpad's cells: a block dragged out to the peer, copied and moved

@@ -1,3 +1,4 @@
+#include "../../win/Composition.h"
 #include "../../win/EventLog.h"
 #include "../KeyMeaning.h"
 
@@ -38,11 +39,21 @@ void WaylandTextInput::OnEnter(void* data, zwp_text_input_v3* input, wl_surface*
     t->Send();
 }
 
+// The keyboard went elsewhere: what was being composed is no longer shown.
 void WaylandTextInput::OnLeave(void* data, zwp_text_input_v3* input, wl_surface*)
 {
     auto* t = static_cast<WaylandTextInput*>(data);
     zwp_text_input_v3_disable(input);
     t->Send();
+    t->Show({});
+}
+
+void WaylandTextInput::Show(const TextInputRound::Shown& shown)
+{
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    Composition::Instance().Queue(shown.text, shown.caret);
 }
 
 void WaylandTextInput::OnPreedit(void* data, zwp_text_input_v3*, const char* text, int32_t begin, int32_t end)
@@ -61,7 +72,8 @@ void WaylandTextInput::OnDelete(void* data, zwp_text_input_v3*, uint32_t before,
 }
 
 // The round applies: the program tells no surrounding text, so a deletion has nothing it could
-// stand for and is left out; the commit is typed; the preedit is the text being composed.
+// stand for and is left out; the commit is typed; the preedit is shown as the text being composed,
+// after the commit as the protocol orders.
 void WaylandTextInput::OnDone(void* data, zwp_text_input_v3*, uint32_t serial)
 {
     auto* t = static_cast<WaylandTextInput*>(data);
@@ -70,6 +82,7 @@ void WaylandTextInput::OnDone(void* data, zwp_text_input_v3*, uint32_t serial)
         EventLog::Instance().Add("display: an input method asked to delete text around the cursor, which refhost does not tell it");
     if (!applied.typed.empty())
         QueueTypedCharacters(applied.typed);
+    t->Show(TextInputRound::InCodePage(applied.preedit, applied.cursorBegin));
 }
 
 } // namespace platform

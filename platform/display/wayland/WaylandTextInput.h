@@ -1,7 +1,8 @@
 // Typed text through an input method, where the compositor offers one (text-input, version 3):
 // while a window of the program has the keyboard, text input is enabled; what the input method
-// commits is typed into the focus as characters in the code page, and what it composes is kept
-// as the text being composed. Without an input method the keys alone type, as they always do.
+// commits is typed into the focus as characters in the code page, and what it composes is shown
+// at the caret of the field with the keyboard. Without an input method the keys alone type, as
+// they always do.
 #pragma once
 
 #include "../TextInputRound.h"
@@ -24,11 +25,13 @@ private:
     static void OnDelete(void* data, zwp_text_input_v3* input, uint32_t before, uint32_t after);
     static void OnDone(void* data, zwp_text_input_v3* input, uint32_t serial);
     void Send();
+    void Show(const TextInputRound::Shown& shown);
 
     WaylandConnection& m_x;
     zwp_text_input_v3* m_input = nullptr;
     TextInputRound m_round;
     uint32_t m_commits = 0;
+    TextInputRound::Shown m_shown; // the composing text the fields were last told of
 };
 
 } // namespace platform

@@ -49,3 +49,29 @@ TEST(TextInputRound, RoundsApplyPreeditThenCommitAsTheProtocolOrders)
     round.Commit("a\xe2\x82\xac" "b"); // a€b
     EXPECT_EQ(round.Done(3, 3).typed, U"a\u20acb");
 }
+
+// The text being composed as a field shows it: in the code page, the cursor counted in
+// characters of it.
+TEST(TextInputRound, PreeditInTheCodePage)
+{
+    const struct {
+        const char* preedit;
+        int cursorBytes;
+        const char* text;
+        int caret;
+    } cases[] = {
+        {"\xd0\x9e\xd0\xbc", 4, "\xce\xec", 2},  // Ом, the cursor at its end
+        {"\xd0\x9e\xd0\xbc", 2, "\xce\xec", 1},  // between the letters
+        {"\xd0\x9e\xd0\xbc", 3, "\xce\xec", 1},  // inside the second: before it
+        {"\xd0\x9e\xd0\xbc", -1, "\xce\xec", -1}, // hidden
+        {"a\xc3\xa9", 3, "a?", 2},                  // aé: the code page lacks é
+        {"a\xff" "b", 3, "a?b", 3},                  // a byte that is no UTF-8
+        {"", 0, "", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.preedit);
+        const TextInputRound::Shown shown = TextInputRound::InCodePage(c.preedit, c.cursorBytes);
+        EXPECT_EQ(shown.text, c.text);
+        EXPECT_EQ(shown.caret, c.caret);
+    }
+}

@@ -1,9 +1,11 @@
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "DialogTestSupport.h"
 #include "platform/framework/EditControl.h"
+#include "platform/win/Composition.h"
 #include "platform/win/PrimarySelection.h"
 #include "platform/gdi/StockObjects.h"
 
@@ -242,6 +244,47 @@ TEST_F(ControlEditTest, SelectedTextIsThePrimarySelectionAndAMiddleClickPastesIt
     driver.Click(platform::Automation::ToScreen(edit.m_hWnd, left), 0, platform::MouseButton::Middle);
     driver.RunUntilIdle();
     EXPECT_EQ(Text(), "keep");
+}
+
+// What an input method composes shows at the caret of the field with the keyboard, underlined,
+// drawn as the text would be with it typed there; the field's text stays as it was, and the
+// field looks as before once the composing ends.
+TEST_F(ControlEditTest, TextBeingComposedShowsAtTheCaretWithoutBeingTyped)
+{
+    const auto picture = [&] {
+        driver.RunUntilIdle();
+        return platform::Automation::Capture(edit.m_hWnd);
+    };
+    MakeEdit(ES_AUTOHSCROLL, "ab\xce\xec" "cd");
+    edit.SetSel(4, 4);
+    const platform::Surface typed = picture();
+
+    driver.Reset();
+    MakeEdit(ES_AUTOHSCROLL, "abcd");
+    edit.SetSel(2, 2);
+    const platform::Surface before = picture();
+    auto& composition = platform::Composition::Instance();
+    composition.Queue("\xce\xec", 2); // Ом, the input method's cursor after it
+    const platform::Surface composing = picture();
+    EXPECT_EQ(Text(), "abcd");
+    EXPECT_EQ(Selection(), std::make_pair(2, 2));
+    ASSERT_EQ(composing.pixels.size(), typed.pixels.size());
+    std::set<int> rows; // where the composing field differs from the typed one: the underline
+    for (int y = 0; y < typed.height; ++y)
+        for (int x = 0; x < typed.width; ++x)
+            if (composing.Row(y)[x] != typed.Row(y)[x])
+                rows.insert(y);
+    EXPECT_EQ(rows.size(), 1u);
+
+    // A field without the keyboard shows none of it.
+    sink.SetFocus();
+    const platform::Surface unfocused = picture();
+    edit.SetFocus();
+    composition.Queue("", -1);
+    EXPECT_EQ(picture().pixels, before.pixels);
+    sink.SetFocus();
+    composition.Queue("\xce\xec", 2);
+    EXPECT_EQ(picture().pixels, unfocused.pixels);
 }
 
 TEST_F(ControlEditTest, SelectionAndReplacementByMessage)
