@@ -13,6 +13,7 @@
 #include <wayland-client.h>
 
 #include "../../core/Geometry.h"
+#include "ServedConnection.h"
 
 #include "fractional-scale-v1-client-protocol.h"
 #include "primary-selection-unstable-v1-client-protocol.h"
@@ -30,12 +31,12 @@ struct WaylandOutput {
     CSize size; // its current mode, in device pixels
 };
 
-class WaylandConnection {
+class WaylandConnection : public ServedConnection {
 public:
     // Connects to the compositor named (WAYLAND_DISPLAY when empty) and binds what the display
     // needs; null with a reason when it cannot, or when the compositor lacks the shell.
     static std::unique_ptr<WaylandConnection> Open(const std::string& name, std::string* error);
-    ~WaylandConnection();
+    ~WaylandConnection() override;
     WaylandConnection(const WaylandConnection&) = delete;
     WaylandConnection& operator=(const WaylandConnection&) = delete;
 
@@ -64,12 +65,10 @@ public:
     uint32_t pressSerial = 0;
     wl_surface* pointerSurface = nullptr;
 
-    bool Lost() const { return m_lost; }
-    int Descriptor() const { return wl_display_get_fd(display); }
-    // Reads what has arrived, without waiting, and hands it to the listeners; sends what waits.
-    // FALSE when the connection broke.
-    bool Dispatch();
-    void Flush();
+    bool Lost() const override { return m_lost; }
+    int Descriptor() const override { return wl_display_get_fd(display); }
+    bool Dispatch() override;
+    void Flush() override;
     // Waits for the compositor to have handled every request so far.
     bool Roundtrip();
     // The name of the compositor's socket ("wayland-1").

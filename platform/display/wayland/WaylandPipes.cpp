@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -25,9 +26,22 @@ int MillisecondsUntil(Clock::time_point until)
     return std::max(0, int(std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count()));
 }
 
+std::string Seconds(int milliseconds)
+{
+    return milliseconds % 1000 ? std::to_string(milliseconds) + " ms" : std::to_string(milliseconds / 1000) + " s";
+}
+
+std::string Megabytes(std::size_t bytes)
+{
+    return bytes % (std::size_t(1) << 20) ? std::to_string(bytes) + " bytes" : std::to_string(bytes >> 20) + " MB";
+}
+
 } // namespace
 
-WaylandPipes::WaylandPipes(WaylandConnection& connection, WaitSet& waits) : m_x(connection), m_waits(waits) {}
+WaylandPipes::WaylandPipes(ServedConnection& connection, WaitSet& waits, PipeBounds bounds)
+    : m_x(connection), m_waits(waits), m_bounds(bounds)
+{
+}
 
 WaylandPipes::~WaylandPipes()
 {
@@ -41,13 +55,13 @@ WaylandPipes::~WaylandPipes()
 
 void WaylandPipes::Send(int fd, std::shared_ptr<const std::string> bytes)
 {
-    if (m_transfers.size() >= kMostTransfers || !bytes) {
+    if (m_transfers.size() >= m_bounds.mostTransfers || !bytes) {
         EventLog::Instance().Add("display: too many programs read from the program at once; one was refused");
         close(fd);
         return;
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-    m_transfers[fd] = Transfer{std::move(bytes), 0, Clock::now() + std::chrono::milliseconds(kSendMilliseconds)};
+    m_transfers[fd] = Transfer{std::move(bytes), 0, Clock::now() + std::chrono::milliseconds(m_bounds.sendMilliseconds)};
     m_waits.Watch(fd, [this, fd] { Write(fd); });
     m_waits.Wanting(fd, [this, fd] {
         const auto found = m_transfers.find(fd);
@@ -75,7 +89,7 @@ void WaylandPipes::Write(int fd)
             if (Clock::now() < t.until)
                 return;
             EventLog::Instance().Add("display: a program that asked for a text did not read it in " +
-                                     std::to_string(kSendMilliseconds / 1000) + " s; it was given up");
+                                     Seconds(m_bounds.sendMilliseconds) + "; it was given up");
         }
         // The reader went away (EPIPE), or took too long.
         break;
@@ -157,7 +171,7 @@ std::optional<std::string> WaylandPipes::Read(const std::function<void(int)>& as
             close(fd);
         }
     } done{m_waiting, in};
-    const auto until = Clock::now() + std::chrono::milliseconds(kFetchMilliseconds);
+    const auto until = Clock::now() + std::chrono::milliseconds(m_bounds.fetchMilliseconds);
     std::string bytes;
     // The person may end the program while another program keeps it waiting (quit, a signal):
     // the owner of that input posts WM_QUIT, and the wait gives up.
@@ -165,7 +179,7 @@ std::optional<std::string> WaylandPipes::Read(const std::function<void(int)>& as
         const int left = MillisecondsUntil(until);
         if (left <= 0) {
             EventLog::Instance().Add("display: " + what + " from another program took longer than " +
-                                     std::to_string(kFetchMilliseconds / 1000) + " s and was given up");
+                                     Seconds(m_bounds.fetchMilliseconds) + " and was given up");
             return std::nullopt;
         }
         if (ServeOnce(in, left) & (POLLIN | POLLHUP | POLLERR)) {
@@ -174,9 +188,9 @@ std::optional<std::string> WaylandPipes::Read(const std::function<void(int)>& as
             if (got == 0)
                 return bytes;
             if (got > 0) {
-                if (bytes.size() + std::size_t(got) > kMostFetchedBytes) {
+                if (bytes.size() + std::size_t(got) > m_bounds.mostFetchedBytes) {
                     EventLog::Instance().Add("display: refused " + what + " of more than " +
-                                             std::to_string(kMostFetchedBytes >> 20) + " MB from another program");
+                                             Megabytes(m_bounds.mostFetchedBytes) + " from another program");
                     return std::nullopt;
                 }
                 bytes.append(chunk, std::size_t(got));

@@ -17,20 +17,22 @@
 #include <utility>
 
 #include "../WaitSet.h"
-#include "WaylandConnection.h"
+#include "ServedConnection.h"
 
 namespace platform {
 
+// The bounds of exchanges with other programs, as on X.
+struct PipeBounds {
+    int fetchMilliseconds = 10000;
+    std::size_t mostFetchedBytes = std::size_t(64) << 20;
+    int sendMilliseconds = 10000;
+    std::size_t mostTransfers = 16;
+};
+
 class WaylandPipes {
 public:
-    // The bounds of exchanges with other programs, as on X.
-    static constexpr int kFetchMilliseconds = 10000;
-    static constexpr std::size_t kMostFetchedBytes = std::size_t(64) << 20;
-    static constexpr int kSendMilliseconds = 10000;
-    static constexpr std::size_t kMostTransfers = 16;
-
     // `waits` is the display's: the transfers are served beside its other waits.
-    WaylandPipes(WaylandConnection& connection, WaitSet& waits);
+    WaylandPipes(ServedConnection& connection, WaitSet& waits, PipeBounds bounds = {});
     ~WaylandPipes();
     WaylandPipes(const WaylandPipes&) = delete;
     WaylandPipes& operator=(const WaylandPipes&) = delete;
@@ -62,8 +64,9 @@ private:
     void End(int fd);
     short ServeOnce(int extra, int milliseconds);
 
-    WaylandConnection& m_x;
+    ServedConnection& m_x;
     WaitSet& m_waits;
+    PipeBounds m_bounds;
     std::map<int, Transfer> m_transfers;
     int m_waiting = 0;
     std::set<int> m_served;
