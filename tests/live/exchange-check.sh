@@ -118,6 +118,9 @@ dialog=$(xdotool search --name "^Sign treaty$" | head -1)
 eval "$(xdotool getwindowgeometry --shell "$dialog")"
 click $((X + 124)) $((Y + 42))
 xdotool key End shift+Home Delete
+# refhost has taken the keys (and offered the selection they made) before xclip takes PRIMARY.
+settle
+run "echo"
 printf 'Ящер' | xclip -selection primary -i
 wait_for 10 primary_is "Ящер" || fail "xclip did not take the primary selection"
 xdotool click 2

@@ -25,7 +25,8 @@
 #   - drag and drop with a small window of the check's own (wayland_dnd_peer): a block of
 #     Cellpad's cells (a test plug-in's table) dragged out, copied and moved as the peer asks; the
 #     peer's text dragged into a cell, with the move it allowed taken; a drag within the grid;
-#   - the primary selection both ways with wl-copy --primary and wl-paste --primary;
+#   - a drop behind a modal dialog refused; the primary selection both ways with wl-copy
+#     --primary and wl-paste --primary;
 #   - the compositor's close request on the frame ends refhost with status 0, the settings saved.
 # Then floating at the frame's own size, where a drag on the caption moves the frame through the
 # compositor and a click on the desktop outside refhost dismisses an open menu; at scale 2, the frame drawn anew at twice the density (not pixel-doubled) with the
@@ -210,7 +211,7 @@ picture_of() {
   picture=$(between $((marks - 1)) "$marks" | sed -n 's/.*: \(no picture\|picture [0-9]*\),.*/\1/p')
 }
 # race_field: the Sign treaty dialog opened (the one before gone from the compositor first, so
-# that the waits below see the new one) and a click in its race field. The compositor takes input
+# that the waits below see the new one) and a click in its race field, at $field_x $field_y. The compositor takes input
 # for a new window once it shows it: its pixels are waited for before the click.
 race_field() {
   wait_for 10 bash -c "! swaymsg -t get_tree | grep -q '\"name\": \"Sign treaty\"'" || fail "the dialog before did not go"
@@ -218,7 +219,8 @@ race_field() {
   wait_for 10 bash -c "[[ \$(swaymsg -t get_tree | grep -c '\"name\": \"Sign treaty\"') == 1 ]]" || fail "the Sign treaty dialog did not show"
   same_pixels 10 race-dialog "Sign treaty" >/dev/null || fail "the compositor did not show the Sign treaty dialog as refhost draws it"
   where "Sign treaty"
-  click_at $((wx + 124)) $((wy + 42)) "Sign treaty"
+  field_x=$((wx + 124)) field_y=$((wy + 42))
+  click_at "$field_x" "$field_y" "Sign treaty"
 }
 # The frame at the compositor's size: refhost's window and the compositor's agree in size.
 frame_follows() {
@@ -569,7 +571,27 @@ echo "live check: the block b3:b4 dragged within the grid onto c1, carried by th
 # --primary.
 run "select-races Krell"
 race_field
+# While the dialog is up, a drag of the peer's over Cellpad's cell 3,1 behind it is refused, as a
+# click there is: the peer's drag is cancelled and the cell keeps its text.
+dnd_peer source "refused" move
+inject "move $((px - 30)) $((py - 30))" "move $px $py"
+wait_for 10 grep -q '^pointer in$' "$work/peer.txt" || fail "the pointer did not come into the peer's window: $(cat "$work/peer.txt")"
+inject "press left"
+wait_for 10 grep -q '^dragging$' "$work/peer.txt" || fail "the peer did not begin its drag: $(cat "$work/peer.txt")"
+on_screen "$a3_x" "$a3_y"
+inject "move $(((sx + px) / 2)) $(((sy + py) / 2))" "move $sx $sy" "release left"
+peer_ended
+[[ "$(sed -n '/^dragging$/,$p' "$work/peer.txt" | grep -v '^action none$')" == $'dragging\ncancelled' ]] ||
+  fail "a drop behind the modal dialog was not refused: $(cat "$work/peer.txt")"
+settle
+until_seen 10 "^  | 3 | Жук | c3$" "table" || fail "the cell behind the modal dialog changed: $printed"
+echo "live check: a drag of the peer's over a cell behind the modal Sign treaty dialog was refused and cancelled"
+click_at "$field_x" "$field_y" "Sign treaty"
 keys -k End -M shift -k Home -m shift -k Delete
+# refhost has taken the keys (and offered the selection they made) before wl-copy takes the
+# primary selection.
+settle
+run "echo"
 wl-copy --primary 'Ящер'
 settle
 inject "click middle"
