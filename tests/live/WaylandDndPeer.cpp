@@ -50,6 +50,7 @@ struct Peer {
     bool dragging = false;
     bool dropped = false;
     bool pointerIn = false;
+    wl_data_source* dragSource = nullptr;
 };
 
 std::string NameOf(uint32_t actions)
@@ -130,7 +131,7 @@ void OnButton(void* data, wl_pointer*, uint32_t serial, uint32_t, uint32_t, uint
     if (!p->source || p->dragging || state != WL_POINTER_BUTTON_STATE_PRESSED)
         return;
     p->dragging = true;
-    wl_data_source* source = wl_data_device_manager_create_data_source(p->manager);
+    wl_data_source* source = p->dragSource = wl_data_device_manager_create_data_source(p->manager);
     wl_data_source_add_listener(source, &kSourceListener, p);
     wl_data_source_offer(source, kType);
     wl_data_source_offer(source, "text/plain");
@@ -245,8 +246,8 @@ int main(int argc, char** argv)
         OnDataOffer, OnEnter,
         [](void* data, wl_data_device*) {
             auto* p = static_cast<Peer*>(data);
-            if (!p->dropped)
-                p->offer = nullptr;
+            if (!p->dropped && p->offer)
+                wl_data_offer_destroy(std::exchange(p->offer, nullptr));
         },
         [](void*, wl_data_device*, uint32_t, wl_fixed_t, wl_fixed_t) {}, OnDrop,
         [](void*, wl_data_device*, wl_data_offer* offer) {
@@ -318,10 +319,29 @@ int main(int argc, char** argv)
         std::cout << "dropped " << NameOf(p.chosen) << " as " << kType << ", offered " << NameOf(p.offeredActions) << "\n"
                   << text << std::endl;
         wl_data_offer_finish(p.offer);
-        wl_data_offer_destroy(p.offer);
+        wl_data_offer_destroy(std::exchange(p.offer, nullptr));
         wl_display_roundtrip(display);
         p.ended = true;
     }
+    // Everything it made goes before it leaves, so that the leak checker of a sanitizer build
+    // finds nothing left.
+    if (p.offer)
+        wl_data_offer_destroy(p.offer);
+    if (p.dragSource)
+        wl_data_source_destroy(p.dragSource);
+    wl_pointer_destroy(p.pointer);
+    wl_data_device_destroy(p.device);
+    xdg_toplevel_destroy(top);
+    xdg_surface_destroy(shell);
+    wl_surface_destroy(p.surface);
+    if (p.buffer)
+        wl_buffer_destroy(p.buffer);
+    xdg_wm_base_destroy(p.wmBase);
+    wl_data_device_manager_destroy(p.manager);
+    wl_seat_destroy(p.seat);
+    wl_shm_destroy(p.shm);
+    wl_compositor_destroy(p.compositor);
+    wl_registry_destroy(registry);
     wl_display_disconnect(display);
     return 0;
 }
