@@ -406,7 +406,7 @@ DWORD WaylandDrag::Ended(BOOL dropped)
             EventLog::Instance().Add("display: the program dropped on did not say it had finished");
     }
     // The button's release went to the compositor, not to the program.
-    if (m_out->source)
+    if (m_out && m_out->source)
         InputState::Instance().SetKey(VK_LBUTTON, FALSE);
     EventLog::Instance().Add("display: drag to another program ended, effect " + std::to_string(effect));
     EndOutgoing();
