@@ -24,7 +24,8 @@
 #     during such a wait ending the session at once;
 #   - drag and drop with a small window of the check's own (wayland_dnd_peer): a block of
 #     Cellpad's cells (a test plug-in's table) dragged out, copied and moved as the peer asks; the
-#     peer's text dragged into a cell, with the move it allowed taken; a drag within the grid;
+#     peer's text dragged into a cell, with the move it allowed taken; a drag within the grid; a
+#     block dragged onto a GTK3 program's entry (zenity) as well;
 #   - a drop behind a modal dialog refused; the primary selection both ways with wl-copy
 #     --primary and wl-paste --primary;
 #   - the compositor's close request on the frame ends refhost with status 0, the settings saved.
@@ -49,8 +50,10 @@ injector_pid=""
 im_pid=""
 owner_pid=""
 peer_pid=""
+gtk_pid=""
 wayland_cleanup() {
   exec 4>&- 5>&- 2>/dev/null || true
+  [[ -n $gtk_pid ]] && kill "$gtk_pid" 2>/dev/null || true
   [[ -n $peer_pid ]] && kill "$peer_pid" 2>/dev/null || true
   [[ -n $owner_pid ]] && kill "$owner_pid" 2>/dev/null || true
   [[ -n $im_pid ]] && kill "$im_pid" 2>/dev/null || true
@@ -566,6 +569,50 @@ LC_ALL=C grep -q "^  | 2 | b4$" <<<"$printed" && LC_ALL=C grep -q "^  | 3 | Жу
   fail "the move within the grid left otherwise: $printed"
 echo "live check: the block b3:b4 dragged within the grid onto c1, carried by the compositor, moved there"
 
+# Beside the peer, a GTK3 program's text field (zenity's entry, native too) takes the block a5:b5
+# (selected from c4 by keys: b4 was pressed last) dragged onto it, as the peer did; zenity's OK
+# prints what it holds.
+run "cell 5 2"
+read -r b5_x b5_y <<<"$(point $((marks - 1)) "$marks" 5,2)"
+# pixel X Y: the compositor's pixel there, as "R G B".
+pixel() { grim -t ppm -g "$1,$2 1x1" - | tail -c 3 | od -An -tu1 | xargs; }
+# zenity tiles beside the frame, over the right half of the screen, its field at 53 from the top.
+entry_pixel=$(pixel 960 53)
+zenity --entry --title "GTK entry" --text "Race" >"$work/zenity.txt" 2>/dev/null &
+gtk_pid=$!
+gtk_entry() { swaymsg -t get_tree | python3 -c '
+import json, sys
+def walk(node):
+    if node.get("name") == "GTK entry" and node.get("pid"):
+        r = node["rect"]
+        print(r["x"], r["y"], r["width"], r["height"])
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        walk(child)
+walk(json.load(sys.stdin))'; }
+wait_for 20 bash -c "swaymsg -t get_tree | grep -q '\"name\": \"GTK entry\"'" || fail "zenity's entry did not show"
+read -r gx gy gw gh <<<"$(gtk_entry)"
+# Its first frame may come a moment after it maps, and the compositor gives it input once shown.
+gtk_drawn() { [[ $(pixel $((gx + gw / 2)) $((gy + 53))) != "$entry_pixel" ]]; }
+wait_for 10 gtk_drawn || fail "zenity's entry was not drawn"
+click_at "$c4_x" "$c4_y"
+keys -k Left -k Down -M shift -k Left -m shift
+on_screen "$b5_x" "$b5_y"
+# The entry's field lies under its label, across the window.
+ex=$((gx + gw / 2)) ey=$((gy + 53))
+inject "move $sx $sy" "press left" "move $((sx + 10)) $((sy + 5))" "move $((sx + 20)) $((sy + 10))" \
+  "move $(((sx + ex) / 2)) $(((sy + ey) / 2))" "move $ex $ey" "move $((ex + 1)) $ey" "release left"
+settle
+run "echo"
+# OK, at the window's bottom right corner.
+inject "move $((gx + gw - 53)) $((gy + gh - 25))" "move $((gx + gw - 54)) $((gy + gh - 25))" "click left"
+wait_for 10 bash -c "! kill -0 $gtk_pid" || fail "zenity did not end at its OK"
+gtk_pid=""
+[[ "$(cat "$work/zenity.txt")" == "$(printf 'a5\tb5')" ]] || fail "zenity's entry took otherwise: \"$(cat "$work/zenity.txt")\""
+until_seen 10 "^  | 5 |" "table" || fail "no row 5: $printed"
+gtk_action=copy
+LC_ALL=C grep -q "^  | 5 | a5 | b5 | c5$" <<<"$printed" || gtk_action=move
+echo "live check: GTK3's entry (zenity) took the block a5:b5 dragged onto it, as a $gtk_action"
+
 # The primary selection both ways in the Sign treaty dialog's race field: wl-copy --primary's
 # text pasted by a middle click, and the field's text, selected by keys, read by wl-paste
 # --primary.
@@ -728,6 +775,7 @@ wait_for 10 gtk_drawn_sharp || fail "the GTK3 dialog looks pixel-doubled too ($g
 shot scale-2-with-gtk
 kill "$gtk_pid" 2>/dev/null || true
 wait "$gtk_pid" 2>/dev/null || true
+gtk_pid=""
 echo "live check: scale 2: GTK3's zenity beside it, natively ($gshell) at 2 too: $gtk_blocks; refhost's frame: $blocks"
 
 # The compositor gone mid-session: refhost's own word, status 3, the settings kept.
