@@ -24,13 +24,14 @@ namespace refhost {
 namespace {
 
 // Long options without a short form have codes beyond every character.
-enum : int { kHome = 256, kPlugins, kTrace, kDisplay, kVersion, kAccessibility, kScale, kHelp = 'h' };
+enum : int { kHome = 256, kPlugins, kTrace, kDisplay, kVersion, kAccessibility, kScale, kBackend, kHelp = 'h' };
 
 const option kOptions[] = {
     {"home", required_argument, nullptr, kHome},
     {"plugins", required_argument, nullptr, kPlugins},
     {"trace", no_argument, nullptr, kTrace},
     {"display", optional_argument, nullptr, kDisplay},
+    {"backend", required_argument, nullptr, kBackend},
     {"accessibility", no_argument, nullptr, kAccessibility},
     {"scale", required_argument, nullptr, kScale},
     {"help", no_argument, nullptr, kHelp},
@@ -115,6 +116,11 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string>& arguments)
                 parsed.display = "";
             break;
         case kAccessibility: parsed.accessibility = true; break;
+        case kBackend:
+            if (std::string(optarg) != "x11" && std::string(optarg) != "wayland")
+                return refuse("option --backend takes x11 or wayland, not '" + std::string(optarg) + "'");
+            parsed.backend = optarg;
+            break;
         case kScale:
             parsed.scale = scaleOf(optarg);
             if (!parsed.scale)
@@ -124,7 +130,7 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string>& arguments)
         case kVersion: parsed.action = ProgramOptions::Action::ShowVersion; break;
         case ':':
             return refuse("option " + nameOf(optopt) + " needs a value (" + nameOf(optopt) +
-                          (optopt == kScale ? " F)" : " DIR)"));
+                          (optopt == kScale ? " F)" : optopt == kBackend ? " x11|wayland)" : " DIR)"));
         default: {
             // A long option given a value that it does not take comes back with its own code.
             if (optopt >= kHome)
@@ -154,7 +160,7 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string>& arguments)
     return parsed;
 }
 
-std::string UsageText() { return "usage: refhost [--home DIR] [--plugins DIR] [--trace] [--display[=NAME]] [--accessibility] [--scale F] [SCRIPT]"; }
+std::string UsageText() { return "usage: refhost [--home DIR] [--plugins DIR] [--trace] [--display[=NAME]] [--backend x11|wayland] [--accessibility] [--scale F] [SCRIPT]"; }
 
 std::string HelpText()
 {
@@ -171,8 +177,13 @@ std::string HelpText()
            "                    installed plug-in folder (a plug-in found in both loads from the home)\n"
            "  --trace           print the host protocol from the start: each entry point refhost calls\n"
            "                    and each request a plug-in sends, with the answer\n"
-           "  --display[=NAME]  show the windows on an X display: $DISPLAY, or NAME (:1, host:1.0;\n"
-           "                    \"--display :1\" works too); the prompt goes on beside them\n"
+           "  --display[=NAME]  show the windows on the desktop, the prompt going on beside them: on\n"
+           "                    the Wayland compositor of $WAYLAND_DISPLAY when it is set, else on\n"
+           "                    the X display of $DISPLAY; with NAME, on that X display (:1,\n"
+           "                    host:1.0; \"--display :1\" works too)\n"
+           "  --backend x11|wayland\n"
+           "                    show the windows on X or on Wayland whatever the desktop offers\n"
+           "                    (REFHOST_BACKEND does the same); implies --display\n"
            "  --accessibility   let screen readers read and drive the windows even when the desktop\n"
            "                    does not ask for it; without --display, those of a session at the\n"
            "                    prompt (REFHOST_ACCESSIBILITY=1 does the same; =0 keeps refhost off\n"
@@ -185,8 +196,8 @@ std::string HelpText()
            "An error in a script, or in commands piped or redirected to refhost, ends the session with\n"
            "status 1; typed at a terminal, it is reported and the session goes on. refhost ends with\n"
            "status 2 when it cannot start: a bad option, a missing script or plug-in folder, a\n"
-           "settings file it cannot read, an X display it cannot open; and with status 3 when the\n"
-           "X display goes away during the session.\n";
+           "settings file it cannot read, a display it cannot open; and with status 3 when the\n"
+           "display (the X server or the Wayland compositor) goes away during the session.\n";
 }
 
 std::string VersionText() { return std::string("refhost ") + REFHOST_VERSION; }
@@ -208,6 +219,39 @@ std::optional<std::string> DefaultHomeOfThisUser()
         if (const passwd* account = getpwuid(getuid()))
             home = account->pw_dir;
     return DefaultHome(std::getenv("XDG_DATA_HOME"), home);
+}
+
+DisplayChoice ChooseDisplay(const ProgramOptions& options, const char* backendVariable, const char* waylandDisplay,
+                            const char* x11Display)
+{
+    using Kind = DisplayChoice::Kind;
+    const auto set = [](const char* value) { return value && *value; };
+    DisplayChoice choice;
+    std::string backend = options.backend.value_or(set(backendVariable) ? backendVariable : "");
+    if (!options.display && !options.backend)
+        return choice;
+    if (!backend.empty() && backend != "x11" && backend != "wayland") {
+        choice.problem = "REFHOST_BACKEND is '" + backend + "'; it takes x11 or wayland";
+        return choice;
+    }
+    const std::string named = options.display.value_or("");
+    if (backend.empty())
+        backend = !named.empty() || !set(waylandDisplay) ? "x11" : "wayland";
+    if (backend == "wayland") {
+        if (!named.empty()) {
+            choice.problem = "--display " + named + " names an X display, and the Wayland backend was chosen";
+            return choice;
+        }
+        choice.kind = Kind::Wayland;
+        return choice;
+    }
+    if (named.empty() && !set(x11Display)) {
+        choice.problem = "cannot open the X display: DISPLAY is unset; name the display (--display=:0) or set DISPLAY";
+        return choice;
+    }
+    choice.kind = Kind::X11;
+    choice.name = named;
+    return choice;
 }
 
 std::optional<std::string> CompleteProgramOptions(ProgramOptions& options)

@@ -53,7 +53,7 @@ bool RunsWhileWaiting(const std::string& name)
 {
     static const char* const names[] = {"help", "quit", "echo", "windows", "screenshot", "screenshot-screen", "documents",
                                         "active-window", "table", "cell", "read-setting", "display-stats", "display-wait",
-                                        "menu-bar", "status-bar"};
+                                        "menu-bar", "status-bar", "window-rect"};
     return std::find(std::begin(names), std::end(names), name) != std::end(names);
 }
 

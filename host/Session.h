@@ -11,6 +11,8 @@
 
 namespace platform {
 class DisplayBackend;
+class DisplayBackend;
+class WaylandDisplay;
 class X11Display;
 }
 
@@ -110,7 +112,10 @@ void AddMenuCommands(Session& session);
 void AddAutomationCommands(Session& session);
 void AddProjectionCommand(Session& session);
 void AddGridCommands(Session& session);
-void AddDisplayCommands(Session& session, platform::X11Display* display);
+// The display's own commands; `display` is the one in use (null headless), one of `x11` and
+// `wayland` the same display by its kind.
+void AddDisplayCommands(Session& session, platform::DisplayBackend* display, platform::X11Display* x11,
+                        platform::WaylandDisplay* wayland);
 
 // "queue screenshot ..." and "queue windows": looks that run inside the next dialog or message box.
 std::optional<std::string> QueueLook(Host& host, const CommandLine& command);

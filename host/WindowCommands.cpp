@@ -221,6 +221,21 @@ void AddWindowCommands(Session& session)
                                        return "usage: screenshot FILE [TITLE]";
                                    return screenshot(host, c.words[0], titleWord(c.words, 1), host.MainFrame()->GetSafeHwnd());
                                }});
+    session.Add("window-rect", {"window-rect [TITLE]", "prints where the main frame, or the window whose title holds TITLE, is on the screen, "
+                                                       "in logical pixels: \"window TITLE at (X,Y), W x H\"",
+                                [&host](const CommandLine& c) -> Result {
+                                    if (c.words.size() > 1)
+                                        return "usage: window-rect [TITLE]";
+                                    const HWND hwnd = c.words.empty() ? host.MainFrame()->GetSafeHwnd()
+                                                                      : findWindow(allWindows(host), c.words[0]);
+                                    if (!hwnd)
+                                        return "no window whose title holds '" + c.words[0] + "'";
+                                    RECT rect{};
+                                    ::GetWindowRect(hwnd, &rect);
+                                    host.Out() << "window \"" << titleOf(hwnd) << "\" at (" << rect.left << ',' << rect.top << "), "
+                                               << rect.right - rect.left << " x " << rect.bottom - rect.top << '\n';
+                                    return std::nullopt;
+                                }});
     session.Add("screenshot-screen", {"screenshot-screen FILE", "writes a PNG (FILE from the host folder) of the whole screen: every window "
                                                                 "shown, an open menu's popups too",
                                       [](const CommandLine& c) -> Result {

@@ -1,6 +1,7 @@
 // refhost: the reference host of the plug-ins.
 //
-//   refhost [--home DIR] [--plugins DIR] [--trace] [--display[=NAME]] [--accessibility] [--scale F] [SCRIPT]
+//   refhost [--home DIR] [--plugins DIR] [--trace] [--display[=NAME]] [--backend x11|wayland] [--accessibility]
+//           [--scale F] [SCRIPT]
 //
 // Runs in DIR (default: the XDG data home's refhost folder), loads every plug-in of the plug-in
 // folder (default: PLUGINS in that folder, then the installed plug-in folder), then runs SCRIPT
@@ -25,6 +26,7 @@
 #include "Signals.h"
 #include "platform/access/AccessibleDisplay.h"
 #include "platform/display/HeadlessDisplay.h"
+#include "platform/display/WaylandDisplay.h"
 #include "platform/display/X11Display.h"
 #include "platform/gdi/DeviceScale.h"
 #include "platform/framework/WinApp.h"
@@ -49,7 +51,8 @@ int main(int argc, char** argv)
     case refhost::ProgramOptions::Action::Run: break;
     }
     refhost::Options& options = parsed.host;
-    const std::optional<std::string>& displayName = parsed.display;
+    const refhost::DisplayChoice displayChoice =
+        refhost::ChooseDisplay(parsed, std::getenv("REFHOST_BACKEND"), std::getenv("WAYLAND_DISPLAY"), std::getenv("DISPLAY"));
     std::string script = parsed.script;
     const std::string scriptShown = script;  // the script as the user named it, for messages
     if (auto problem = refhost::CompleteProgramOptions(parsed)) {
@@ -79,7 +82,9 @@ int main(int argc, char** argv)
     if (parsed.scale)
         scale = platform::DeviceScale::FromFactor(*parsed.scale);
     platform::DeviceScale::SetScreen(scale.value_or(platform::DeviceScale()));
-    std::unique_ptr<platform::X11Display> display;
+    std::unique_ptr<platform::X11Display> x11;
+    std::unique_ptr<platform::WaylandDisplay> wayland;
+    platform::DisplayBackend* display = nullptr;
     // Screen readers are served beside the display, from the same wait. Without a display they
     // are served when the user asks for it and the commands come from the prompt: the session
     // then waits for its input as on a display, without one.
@@ -87,15 +92,19 @@ int main(int argc, char** argv)
     std::unique_ptr<platform::access::AccessibleDisplay> accessible;
     const auto accessMode = parsed.accessibility ? platform::access::AccessMode::On
                                                  : platform::access::AccessModeFrom(std::getenv("REFHOST_ACCESSIBILITY"));
-    if (displayName) {
-        const char* environmentDisplay = std::getenv("DISPLAY");
-        if (displayName->empty() && (!environmentDisplay || !*environmentDisplay)) {
-            std::cerr << "refhost: cannot open the X display: DISPLAY is unset; name the display (--display=:0) or set "
-                         "DISPLAY\n";
-            return 2;
-        }
+    if (!displayChoice.problem.empty()) {
+        std::cerr << "refhost: " << displayChoice.problem << '\n';
+        return 2;
+    }
+    if (displayChoice.kind != refhost::DisplayChoice::Kind::None) {
         std::string problem;
-        display = platform::X11Display::Open(*displayName, &problem, scale);
+        if (displayChoice.kind == refhost::DisplayChoice::Kind::Wayland) {
+            wayland = platform::WaylandDisplay::Open(displayChoice.name, &problem, scale);
+            display = wayland.get();
+        } else {
+            x11 = platform::X11Display::Open(displayChoice.name, &problem, scale);
+            display = x11.get();
+        }
         if (!display) {
             std::cerr << "refhost: " << problem << '\n';
             return 2;
@@ -139,7 +148,7 @@ int main(int argc, char** argv)
     refhost::AddAutomationCommands(session);
     refhost::AddProjectionCommand(session);
     refhost::AddGridCommands(session);
-    refhost::AddDisplayCommands(session, display.get());
+    refhost::AddDisplayCommands(session, display, x11.get(), wayland.get());
     refhost::AddHomeFilesCommand(session, placedHomeFiles);
     refhost::Signals::Install();
     if (display)
@@ -157,7 +166,8 @@ int main(int argc, char** argv)
         status = session.Run(std::cin, "stdin", isatty(STDIN_FILENO));
     // However the session ends, the plug-ins are told and the settings saved.
     if (display && display->Gone()) {
-        std::cerr << "refhost: the X display " << display->Name() << " went away; the session ends\n";
+        std::cerr << "refhost: the " << (x11 ? "X display " + x11->Name() : "Wayland display " + wayland->Name())
+                  << " went away; the session ends\n";
         status = refhost::Session::kDisplayLost;
     } else if (refhost::Signals::Received()) {
         std::cerr << "refhost: " << refhost::Signals::Description() << "; the session ends\n";

@@ -2,8 +2,10 @@
 # The windows on a real X display: each check in tests/live/*-check.sh starts a virtual X server
 # (Xvfb, installed by the project's package script, with openbox where a check needs a window
 # manager), runs refhost with its windows live there, drives it with synthetic X input and
-# checks what it does and shows. Expects a built tree (BUILD_DIR, default build; relative to the
-# project's folder, or absolute). LIVE_CHECKS picks some of the checks by name ("projection wm").
+# checks what it does and shows; the Wayland check does the same on a headless Wayland compositor
+# (sway, run as an unprivileged user when the checks run as root). Expects a built tree
+# (BUILD_DIR, default build; relative to the project's folder, or absolute). LIVE_CHECKS picks
+# some of the checks by name ("projection wm").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}

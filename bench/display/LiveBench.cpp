@@ -16,10 +16,15 @@
 //   build/bin/bench_live [--turns N] [--short-turns N] [--events N] [--idle SECONDS] [--shm on|off|both] [--delay MS]
 // With --start it measures programs' starts instead (StartBench.h):
 //   build/bin/bench_live --start RUNS [--delay MS[,MS...]] [--shm on|off|both] [--memory on|off]
+// With --mode wayland it measures the window natively on a Wayland compositor beside the same
+// window through XWayland instead (WaylandBench.h).
 #include "LiveSession.h"
 #include "Probe.h"
 #include "ProjectionHost.h"
 #include "StartBench.h"
+#if LIVE_BENCH_WAYLAND
+#include "WaylandBench.h"
+#endif
 
 #include <X11/keysym.h>
 
@@ -406,11 +411,17 @@ int main(int argc, char** argv)
     start.games = std::string(LIVE_BENCH_SOURCE_FOLDER) + "/examples/games.txt";
     start.peerFolder = folder.string();
     bool starting = false;
-    std::string serve;
+    std::string serve, serveWayland, mode = "x11";
+    bool servingWayland = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i], value = argv[i + 1];
         if (name == "--serve")
             serve = value;
+        else if (name == "--serve-wayland") {
+            serveWayland = value;
+            servingWayland = true;
+        } else if (name == "--mode")
+            mode = value;
         else if (name == "--turns")
             options.session.turns = std::stoi(value);
         else if (name == "--short-turns")
@@ -440,17 +451,30 @@ int main(int argc, char** argv)
         else if (name == "--games")
             start.games = value;
         else {
-            std::fprintf(stderr, "usage: bench_live [--turns N] [--short-turns N] [--events N] [--idle SECONDS] "
-                                 "[--shm on|off|both] [--delay MS]\n"
+            std::fprintf(stderr, "usage: bench_live [--mode x11|wayland] [--turns N] [--short-turns N] [--events N] "
+                                 "[--idle SECONDS] [--shm on|off|both] [--delay MS]\n"
                                  "       bench_live --start RUNS [--delay MS[,MS...]] [--shm on|off|both] [--memory on|off] "
                                  "[--peers on|off] [--before FOLDER] [--refhost PROGRAM] [--plugins FOLDER] [--games FILE]\n");
             return 2;
         }
     }
-    if (!serve.empty())
-        return ServeProjection(serve, options.session.turns);
+    if (!serve.empty() || servingWayland)
+        return ServeProjection(servingWayland ? serveWayland : serve, options.session.turns, servingWayland);
     if (starting)
         return RunStarts(start) ? 0 : 1;
+    if (mode == "wayland") {
+#if LIVE_BENCH_WAYLAND
+        WaylandBenchOptions wayland;
+        wayland.program = options.session.program;
+        wayland.turns = options.session.turns;
+        wayland.events = options.events;
+        wayland.idleSeconds = options.idleSeconds;
+        return RunWaylandBench(wayland) ? 0 : 1;
+#else
+        std::fprintf(stderr, "bench_live: this build has no Wayland backend\n");
+        return 2;
+#endif
+    }
     bool ok = true;
     for (bool shared : options.sharedMemory)
         ok = RunLong(options, shared) && ok;

@@ -166,9 +166,10 @@ std::unique_ptr<LiveSession> LiveSession::Open(const SessionOptions& options, st
                                                 std::chrono::milliseconds(options.delayMilliseconds)))
         return nullptr;
 
-    if (!session->m_host.Start({options.program, "--serve", ":" + std::to_string(relayed), "--turns",
-                                std::to_string(options.turns)},
-                               "", true, error))
+    session->m_host = std::make_unique<HostLink>();
+    if (!session->m_host->Start({options.program, "--serve", ":" + std::to_string(relayed), "--turns",
+                                 std::to_string(options.turns)},
+                                error))
         return nullptr;
     const std::vector<std::string> opened = session->Run({"table-area"});
     if (opened.empty() || opened.back().rfind("table area", 0) != 0) {
@@ -182,15 +183,24 @@ std::unique_ptr<LiveSession> LiveSession::Open(const SessionOptions& options, st
 
 LiveSession::~LiveSession()
 {
-    if (m_host.Input() >= 0) {
-        const char quit[] = "quit\n";
-        (void)!write(m_host.Input(), quit, sizeof quit - 1);
-    }
-    m_host.Stop();
+    m_host.reset();
     m_relay.reset();
 }
 
-bool LiveSession::ReadLineWithin(std::string& line, std::chrono::milliseconds wait)
+std::vector<std::string> LiveSession::Run(const std::vector<std::string>& commands) { return m_host->Run(commands); }
+
+bool HostLink::Start(const std::vector<std::string>& argv, std::string& error) { return m_child.Start(argv, "", true, error); }
+
+HostLink::~HostLink()
+{
+    if (m_child.Input() >= 0) {
+        const char quit[] = "quit\n";
+        (void)!write(m_child.Input(), quit, sizeof quit - 1);
+    }
+    m_child.Stop();
+}
+
+bool HostLink::ReadLineWithin(std::string& line, std::chrono::milliseconds wait)
 {
     const auto until = std::chrono::steady_clock::now() + wait;
     for (;;) {
@@ -203,25 +213,25 @@ bool LiveSession::ReadLineWithin(std::string& line, std::chrono::milliseconds wa
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return false;
-        pollfd p{m_host.Output(), POLLIN, 0};
+        pollfd p{m_child.Output(), POLLIN, 0};
         if (poll(&p, 1, int(left.count())) <= 0)
             continue;
         char buffer[4096];
-        const ssize_t got = read(m_host.Output(), buffer, sizeof buffer);
+        const ssize_t got = read(m_child.Output(), buffer, sizeof buffer);
         if (got <= 0)
             return false;
         m_pending.append(buffer, std::size_t(got));
     }
 }
 
-std::vector<std::string> LiveSession::Run(const std::vector<std::string>& commands)
+std::vector<std::string> HostLink::Run(const std::vector<std::string>& commands)
 {
     const std::string mark = "mark " + std::to_string(++m_marks);
     std::string text;
     for (const std::string& command : commands)
         text += command + "\n";
     text += "echo " + mark + "\n";
-    if (write(m_host.Input(), text.data(), text.size()) != ssize_t(text.size()))
+    if (write(m_child.Input(), text.data(), text.size()) != ssize_t(text.size()))
         return {};
     std::vector<std::string> lines;
     std::string line;

@@ -54,6 +54,24 @@ private:
     int m_number = -1;
 };
 
+// The projection window's process (this program, serving) and its commands: each run of them
+// answered up to a mark it echoes after them.
+class HostLink {
+public:
+    bool Start(const std::vector<std::string>& argv, std::string& error);
+    ~HostLink();
+    // Runs commands and returns what the window printed for them.
+    std::vector<std::string> Run(const std::vector<std::string>& commands);
+    pid_t Process() const { return m_child.Id(); }
+
+private:
+    bool ReadLineWithin(std::string& line, std::chrono::milliseconds wait);
+
+    Child m_child;
+    std::string m_pending;
+    int m_marks = 0;
+};
+
 class LiveSession {
 public:
     // Starts the server, the relay and the projection window; null with a reason when something
@@ -66,17 +84,14 @@ public:
     // The X server's own display, for the measuring connection (not through the relay).
     std::string ServerDisplay() const { return m_server.Name(); }
     const Relay& Wire() const { return *m_relay; }
-    pid_t HostProcess() const { return m_host.Id(); }
+    pid_t HostProcess() const { return m_host->Process(); }
 
 private:
     LiveSession() = default;
-    bool ReadLineWithin(std::string& line, std::chrono::milliseconds wait);
 
     VirtualServer m_server;
     std::unique_ptr<Relay> m_relay;
-    Child m_host;
-    std::string m_pending;
-    int m_marks = 0;
+    std::unique_ptr<HostLink> m_host;
 };
 
 } // namespace livebench

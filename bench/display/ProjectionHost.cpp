@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
+#include <string>
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
@@ -11,6 +13,7 @@
 #include "growthmark/ProjectionGrid.h"
 #include "platform/automation/Automation.h"
 #include "platform/access/AccessibleDisplay.h"
+#include "platform/display/WaylandDisplay.h"
 #include "platform/display/X11Display.h"
 #include "platform/win/Pump.h"
 
@@ -23,9 +26,18 @@ constexpr int kFrameWidth = 567;
 constexpr int kFrameHeight = 409;
 constexpr UINT kGridId = 100;
 
+// The display's figures in refhost's words, and a way to count anew.
+struct DisplayFigures {
+    std::function<std::string()> text;
+    std::function<void()> reset;
+};
+
 class Server {
 public:
-    Server(platform::X11Display& display, CProjectionGrid& grid) : m_display(display), m_grid(grid) {}
+    Server(platform::DisplayBackend& display, DisplayFigures figures, CProjectionGrid& grid)
+        : m_display(display), m_figures(std::move(figures)), m_grid(grid)
+    {
+    }
     bool quit = false;
 
     void Read()
@@ -84,28 +96,53 @@ private:
         } else if (command == "display-stats") {
             std::string word;
             if (words >> word && word == "reset") {
-                m_display.ResetStats();
+                m_display.Update();
+                m_figures.reset();
                 return;
             }
-            const platform::X11DisplayStats& stats = m_display.Stats();
-            std::cout << "display: " << stats.bytesSent << " bytes in " << stats.imagesSent << " image(s), "
-                      << stats.sharedBytes << " of them through shared memory; " << stats.copies << " copies\n";
+            m_display.Update();
+            std::cout << m_figures.text() << '\n';
         } else if (!command.empty()) {
             std::cout << "unknown command " << command << '\n';
         }
     }
 
-    platform::X11Display& m_display;
+    platform::DisplayBackend& m_display;
+    DisplayFigures m_figures;
     CProjectionGrid& m_grid;
     std::string m_pending;
 };
 
 } // namespace
 
-int ServeProjection(const std::string& name, int turns)
+int ServeProjection(const std::string& name, int turns, bool wayland)
 {
     std::string error;
-    std::unique_ptr<platform::X11Display> display = platform::X11Display::Open(name, &error);
+    std::unique_ptr<platform::X11Display> x11;
+    std::unique_ptr<platform::WaylandDisplay> native;
+    platform::DisplayBackend* display = nullptr;
+    DisplayFigures figures;
+    if (wayland) {
+        native = platform::WaylandDisplay::Open(name, &error);
+        display = native.get();
+        figures.text = [&native] {
+            const platform::WaylandDisplayStats stats = native->Stats();
+            return "display: " + std::to_string(stats.bytesWritten) + " bytes in " + std::to_string(stats.frames) +
+                   " frame(s); " + std::to_string(stats.bytesMoved) + " bytes moved by " + std::to_string(stats.moves) +
+                   " scroll(s); " + std::to_string(stats.bytesCaughtUp) + " bytes caught up";
+        };
+        figures.reset = [&native] { native->ResetStats(); };
+    } else {
+        x11 = platform::X11Display::Open(name, &error);
+        display = x11.get();
+        figures.text = [&x11] {
+            const platform::X11DisplayStats& stats = x11->Stats();
+            return "display: " + std::to_string(stats.bytesSent) + " bytes in " + std::to_string(stats.imagesSent) +
+                   " image(s), " + std::to_string(stats.sharedBytes) + " of them through shared memory; " +
+                   std::to_string(stats.copies) + " copies";
+        };
+        figures.reset = [&x11] { x11->ResetStats(); };
+    }
     if (!display) {
         std::cerr << "bench_live: " << error << '\n';
         return 1;
@@ -136,7 +173,7 @@ int ServeProjection(const std::string& name, int turns)
     frame.SetForegroundWindow();
     grid.SetFocus();
 
-    Server server(*display, grid);
+    Server server(*display, figures, grid);
     accessible.Watch(0, [&server] { server.Read(); });
     server.Idle();
     while (!server.quit && accessible.WaitForInput(-1))

@@ -7,9 +7,10 @@
 
 namespace livebench {
 
-// Shows the projection on the display named and serves commands until "quit" or the end of the
+// Shows the projection on the display named (an X display, or with `wayland` a Wayland
+// compositor, empty for WAYLAND_DISPLAY) and serves commands until "quit" or the end of the
 // input: "table-area", "cell ROW COL", "display-stats [reset]", "echo TEXT", answered in refhost's
 // words. Returns the exit status.
-int ServeProjection(const std::string& display, int turns);
+int ServeProjection(const std::string& display, int turns, bool wayland);
 
 } // namespace livebench

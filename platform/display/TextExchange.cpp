@@ -16,6 +16,29 @@ std::optional<TextEncoding> EncodingOfType(std::string_view name)
     return std::nullopt;
 }
 
+const std::vector<std::string>& TextTypesOffered()
+{
+    static const std::vector<std::string> types = {"text/plain;charset=utf-8", "text/plain", "UTF8_STRING", "TEXT", "STRING"};
+    return types;
+}
+
+std::optional<TextEncoding> EncodingOfMimeType(std::string_view type)
+{
+    if (type == "TEXT")
+        return TextEncoding::Utf8;
+    return EncodingOfType(type);
+}
+
+std::optional<std::string> PreferredTextType(const std::vector<std::string>& offered)
+{
+    static const char* const order[] = {"text/plain;charset=utf-8", "text/plain;charset=UTF-8", "UTF8_STRING", "text/plain",
+                                        "STRING"};
+    for (const char* type : order)
+        if (std::find(offered.begin(), offered.end(), type) != offered.end())
+            return std::string(type);
+    return std::nullopt;
+}
+
 std::string TextForOthers(std::string_view text, TextEncoding encoding)
 {
     text = text.substr(0, text.find('\0'));

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -23,6 +24,16 @@ std::string TextForOthers(std::string_view codePageText, TextEncoding encoding);
 // Another program's text into the code page; what the code page lacks becomes "?", and the NULs
 // some programs end their text with are dropped.
 std::string TextFromOthers(std::string_view bytes, TextEncoding encoding);
+
+// The text types the program offers other programs on a Wayland compositor, by MIME name: UTF-8
+// under the names programs ask for, then STRING (Latin-1) and TEXT for XWayland's X programs.
+const std::vector<std::string>& TextTypesOffered();
+// The encoding of an offered or wanted MIME type (TEXT is taken as UTF-8, as XWayland hands it
+// on); nothing for a type that is not text.
+std::optional<TextEncoding> EncodingOfMimeType(std::string_view type);
+// Of the types another program offers, the one its text is read in: UTF-8 first; nothing when
+// it offers no text.
+std::optional<std::string> PreferredTextType(const std::vector<std::string>& offered);
 
 // A text sent in pieces of at most `chunk` bytes, and then the empty piece that tells the
 // receiver that it has all. Transfers of the same text to several receivers share its bytes.

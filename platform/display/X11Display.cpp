@@ -10,6 +10,7 @@
 #include "../win/WinApi.h"
 
 #include "DesktopScale.h"
+#include "PressHistory.h"
 #include "WaitSet.h"
 #include "X11Display.h"
 #include "X11Connection.h"
@@ -55,13 +56,7 @@ struct X11Display::State {
     RealTimeClock clock;
     WaitSet waits;
 
-    // The last press, for telling a double click.
-    struct Press {
-        unsigned button = 0;
-        Time time = 0;
-        CPoint at;
-        bool completed = true;
-    } lastPress;
+    PressHistory pressHistory;
 
     bool Handle(XEvent& event);
     bool HandlePointer(XEvent& event);
@@ -107,14 +102,8 @@ bool X11Display::State::HandlePointer(XEvent& event)
     press.window = window;
     press.button = b.button == 3 ? MouseButton::Right : b.button == 2 ? MouseButton::Middle : MouseButton::Left;
     press.modifiers = ModifiersOf(b.state);
-    if (event.type == ButtonPress) {
-        // A second press of the button soon after the first and close to it is a double click.
-        const bool near = std::abs(at.x - lastPress.at.x) <= GetSystemMetrics(SM_CXDOUBLECLK) &&
-                          std::abs(at.y - lastPress.at.y) <= GetSystemMetrics(SM_CYDOUBLECLK);
-        press.doubleClick = !lastPress.completed && lastPress.button == b.button && near &&
-                            b.time - lastPress.time <= GetDoubleClickTime();
-        lastPress = {b.button, b.time, at, bool(press.doubleClick)};
-    }
+    if (event.type == ButtonPress)
+        press.doubleClick = pressHistory.Press(b.button, b.time, at);
     Queue(press);
     return true;
 }
@@ -260,6 +249,8 @@ void X11Display::MenuShown(HWND popup) { m_state->topLevels->MenuShown(popup); }
 void X11Display::ClipboardChanged() { m_state->selections->ClipboardChanged(); }
 void X11Display::ClipboardWanted(UINT) { m_state->selections->ClipboardWanted(); }
 std::optional<BOOL> X11Display::ClipboardOffers(UINT format) { return m_state->selections->ClipboardOffers(format); }
+void X11Display::PrimaryChanged() { m_state->selections->PrimaryChanged(); }
+void X11Display::PrimaryWanted() { m_state->selections->PrimaryWanted(); }
 void X11Display::DragBegan(const std::shared_ptr<DataStore>& data, DWORD allowed) { m_state->dnd->DragBegan(data, allowed); }
 BOOL X11Display::DragOutside(CPoint screenPoint, DWORD keyState) { return m_state->dnd->DragOutside(screenPoint, keyState); }
 DWORD X11Display::DragEnded(BOOL dropped) { return m_state->dnd->DragEnded(dropped); }

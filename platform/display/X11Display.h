@@ -51,6 +51,8 @@ public:
     void ClipboardChanged() override;
     void ClipboardWanted(UINT format) override;
     std::optional<BOOL> ClipboardOffers(UINT format) override;
+    void PrimaryChanged() override;
+    void PrimaryWanted() override;
     void DragBegan(const std::shared_ptr<DataStore>& data, DWORD allowed) override;
     BOOL DragOutside(CPoint screenPoint, DWORD keyState) override;
     DWORD DragEnded(BOOL dropped) override;

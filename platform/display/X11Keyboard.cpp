@@ -3,55 +3,21 @@
 #include "../win/InputEvent.h"
 #include "../win/KeyNotice.h"
 #include "../win/MessageQueue.h"
-#include "../win/Pump.h"
 #include "../win/WinApi.h"
 
+#include "KeyMeaning.h"
 #include "X11Keyboard.h"
 
 #include <algorithm>
 #include <clocale>
-#include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 
 #include <X11/Xutil.h>
-#include <X11/keysym.h>
 
 namespace platform {
 
 namespace {
-
-// The virtual key of an X key (its unshifted symbol), or 0.
-int VirtualKeyOf(KeySym symbol)
-{
-    if (symbol >= XK_a && symbol <= XK_z)
-        return int('A' + (symbol - XK_a));
-    if (symbol >= XK_A && symbol <= XK_Z)
-        return int('A' + (symbol - XK_A));
-    if (symbol >= XK_0 && symbol <= XK_9)
-        return int('0' + (symbol - XK_0));
-    if (symbol >= XK_KP_0 && symbol <= XK_KP_9)
-        return int(VK_NUMPAD0 + (symbol - XK_KP_0));
-    if (symbol >= XK_F1 && symbol <= XK_F12)
-        return int(VK_F1 + (symbol - XK_F1));
-    static const std::map<KeySym, int> keys = {
-        {XK_Return, VK_RETURN},      {XK_KP_Enter, VK_RETURN},   {XK_Tab, VK_TAB},          {XK_ISO_Left_Tab, VK_TAB},
-        {XK_Escape, VK_ESCAPE},      {XK_BackSpace, VK_BACK},    {XK_Delete, VK_DELETE},    {XK_KP_Delete, VK_DELETE},
-        {XK_Insert, VK_INSERT},      {XK_Home, VK_HOME},         {XK_End, VK_END},          {XK_Prior, VK_PRIOR},
-        {XK_Next, VK_NEXT},          {XK_Left, VK_LEFT},         {XK_Up, VK_UP},            {XK_Right, VK_RIGHT},
-        {XK_Down, VK_DOWN},          {XK_KP_Left, VK_LEFT},      {XK_KP_Up, VK_UP},         {XK_KP_Right, VK_RIGHT},
-        {XK_KP_Down, VK_DOWN},       {XK_KP_Home, VK_HOME},      {XK_KP_End, VK_END},       {XK_KP_Prior, VK_PRIOR},
-        {XK_KP_Next, VK_NEXT},       {XK_space, VK_SPACE},       {XK_Shift_L, VK_SHIFT},    {XK_Shift_R, VK_SHIFT},
-        {XK_Control_L, VK_CONTROL},  {XK_Control_R, VK_CONTROL}, {XK_Alt_L, VK_MENU},       {XK_Alt_R, VK_MENU},
-        {XK_Menu, VK_APPS},
-        {XK_period, VK_OEM_PERIOD},  {XK_comma, VK_OEM_COMMA},   {XK_minus, VK_OEM_MINUS},  {XK_equal, VK_OEM_PLUS},
-        {XK_semicolon, VK_OEM_1},    {XK_slash, VK_OEM_2},       {XK_KP_Decimal, VK_DECIMAL}, {XK_KP_Add, VK_ADD},
-        {XK_KP_Subtract, VK_SUBTRACT}, {XK_KP_Multiply, VK_MULTIPLY}, {XK_KP_Divide, VK_DIVIDE},
-    };
-    const auto found = keys.find(symbol);
-    return found == keys.end() ? 0 : found->second;
-}
 
 void Queue(InputEvent::Kind kind, int value, KeyTicket ticket)
 {
@@ -186,7 +152,7 @@ std::string X11Keyboard::TextOf(XKeyEvent& k)
 bool X11Keyboard::Handle(XKeyEvent& k)
 {
     m_x.lastTime = k.time;
-    const int key = VirtualKeyOf(XLookupKeysym(&k, 0));
+    const int key = VirtualKeyOfSymbol(uint32_t(XLookupKeysym(&k, 0)));
     // What the key types is asked of the input method once, for the listeners and the program.
     const std::string text = k.type == KeyPress ? TextOf(k) : std::string();
     const KeyTicket ticket = KeyListener::Notice(NoticeOf(k, text));
@@ -201,29 +167,15 @@ bool X11Keyboard::Handle(XKeyEvent& k)
         if (const auto c = NextUtf8(text, at))
             typed += *c;
     const bool command = (k.state & (ControlMask | Mod1Mask)) != 0;
-    const bool printable = !typed.empty() && typed[0] >= 0x20 && typed[0] != 0x7F;
-    // A key whose character the window system makes from the key itself (a plain letter, digit,
-    // Enter, a shortcut with Ctrl) goes as that key; any other text goes as characters.
-    if (key && (command || !printable ||
-                (typed.size() == 1 && char32_t(CharacterOfKey(UINT(key), (k.state & ShiftMask) != 0, FALSE)) == typed[0]))) {
+    switch (MeaningOfPress(key, typed, command, (k.state & ShiftMask) != 0)) {
+    case PressMeaning::Key:
         m_down.insert(k.keycode);
         Queue(InputEvent::Kind::KeyDown, key, ticket);
         return true;
+    case PressMeaning::Characters: return QueueTypedCharacters(typed, ticket);
+    case PressMeaning::Nothing: return false;
     }
-    if (command || !printable)
-        return false;
-    bool any = false;
-    for (const char32_t c : typed) {
-        if (const auto byte = UnicodeToCp1251(c)) {
-            Queue(InputEvent::Kind::Char, *byte, ticket);
-            any = true;
-        } else {
-            char name[16];
-            std::snprintf(name, sizeof name, "U+%04X", unsigned(c));
-            EventLog::Instance().Add(std::string("display: ") + name + " typed, which the code page lacks");
-        }
-    }
-    return any;
+    return false;
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 // in), the clipboard's owner as XFIXES reports it, and the waits that a synchronous exchange
 // needs.
 #include "../win/Clipboard.h"
+#include "../win/PrimarySelection.h"
 #include "../win/EventLog.h"
 #include "../win/MessageQueue.h"
 #include "../win/WinApi.h"
@@ -474,6 +475,40 @@ void X11Selections::ClipboardWanted()
     Clipboard::Instance().ReplaceFromOutside(text);
     m_foreignOwner = owner;
     m_foreignFetched = true;
+}
+
+// ---- The primary selection -------------------------------------------------------------------
+
+void X11Selections::PrimaryChanged()
+{
+    const std::optional<std::string>& text = PrimarySelection::Instance().Offered();
+    if (m_x.Lost() || !text)
+        return;
+    // The selection was made by the input just taken: its time is the owner's, as the rules of
+    // selections ask. A program that took PRIMARY after that input keeps it.
+    const Time time = m_x.lastTime != CurrentTime ? m_x.lastTime : ServerTime();
+    XSetSelectionOwner(m_x.display, XA_PRIMARY, m_window, time);
+    if (XGetSelectionOwner(m_x.display, XA_PRIMARY) != m_window) {
+        m_owned.erase(XA_PRIMARY);
+        EventLog::Instance().Add("display: the X server did not give the primary selection");
+        return;
+    }
+    m_owned[XA_PRIMARY] = Owned{time, *text};
+    std::erase_if(m_converted, [](const auto& c) { return c.first.first == XA_PRIMARY; });
+}
+
+void X11Selections::PrimaryWanted()
+{
+    if (m_x.Lost())
+        return;
+    // While the program holds PRIMARY, its own text is pasted; SelectionClear tells when it no
+    // longer does.
+    if (m_owned.count(XA_PRIMARY))
+        return;
+    const Window owner = XGetSelectionOwner(m_x.display, XA_PRIMARY);
+    if (owner == m_window)
+        return;
+    PrimarySelection::Instance().ReplaceFromOutside(owner != None ? Fetch(XA_PRIMARY, m_x.lastTime) : std::nullopt);
 }
 
 // ---- Requestor --------------------------------------------------------------------------------

@@ -1,5 +1,5 @@
-// The X selections: the CLIPBOARD that programs share, and any other selection a part offers
-// text on (XDND's). As owner, a selection's text goes to whoever asks, in the types TARGETS,
+// The X selections: the CLIPBOARD that programs share, PRIMARY (the text the person selected
+// last, which a middle click pastes), and any other selection a part offers text on (XDND's). As owner, a selection's text goes to whoever asks, in the types TARGETS,
 // UTF8_STRING, STRING and text/plain;charset=utf-8 (and TIMESTAMP, MULTIPLE), a large one
 // incrementally (INCR); as requestor, another program's text comes in the same way, UTF-8 first,
 // and into the code page. While the program holds CLIPBOARD, the clipboard of the window system
@@ -65,6 +65,12 @@ public:
     // Whether the clipboard offers a format while another program holds it; nullopt while the
     // program holds it itself.
     std::optional<BOOL> ClipboardOffers(UINT format);
+
+    // The person selected text: the program takes PRIMARY for it, at the time of the input that
+    // made the selection.
+    void PrimaryChanged();
+    // A middle click is about to paste: another program's PRIMARY comes in first.
+    void PrimaryWanted();
 
     // Offers a fixed text (in the code page) on a selection until Withdraw; the time of taking
     // it, or CurrentTime when the server refused.

@@ -13,6 +13,7 @@
 #include "../win/WindowTable.h"
 
 #include "ServerPlacement.h"
+#include "WindowRequests.h"
 #include "X11TopLevels.h"
 
 #include <unistd.h>
@@ -29,11 +30,6 @@
 namespace platform {
 
 namespace {
-
-void QueueAction(std::string description, std::function<void()> action)
-{
-    MessageQueue::Instance().QueueAction(std::move(description), std::move(action));
-}
 
 // Popups without a caption (the title tip, a combo box's list) are placed as they are, over
 // everything, outside the window manager's hands.
@@ -430,10 +426,7 @@ bool X11TopLevels::FollowServer(HWND hwnd, const XConfigureEvent& event)
         return false;
     const CRect now = placed->rect;
     s.rect = now;
-    QueueAction("display: placed", [hwnd, now] {
-        if (IsWindow(hwnd))
-            SetWindowPos(hwnd, nullptr, now.left, now.top, now.Width(), now.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
-    });
+    QueuePlaced(hwnd, now);
     return true;
 }
 
@@ -444,22 +437,7 @@ bool X11TopLevels::OnFocusIn(HWND hwnd, const XFocusChangeEvent& event)
     if (event.mode == NotifyGrab || event.mode == NotifyUngrab || event.detail == NotifyPointer ||
         event.detail == NotifyInferior)
         return false;
-    if (GetWindowLongPtr(hwnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW)
-        return false;
-    if (!IsWindowEnabled(hwnd)) {
-        QueueAction("display: bring the dialog forward", [hwnd] {
-            if (HWND popup = IsWindow(hwnd) ? ModalPopupOf(hwnd) : nullptr)
-                BringToFront(popup);
-        });
-        return true;
-    }
-    if (GetForegroundWindow() == hwnd)
-        return false;
-    QueueAction("display: activate", [hwnd] {
-        if (IsWindow(hwnd) && IsWindowEnabled(hwnd))
-            SetForegroundWindow(hwnd);
-    });
-    return true;
+    return QueueFocusGiven(hwnd);
 }
 
 bool X11TopLevels::OnClientMessage(HWND hwnd, XClientMessageEvent& event)
@@ -477,14 +455,7 @@ bool X11TopLevels::OnClientMessage(HWND hwnd, XClientMessageEvent& event)
         return false;
     // A close box of the window manager's: a window that waits for a dialog brings the dialog
     // forward instead, as a click on it would.
-    QueueAction("display: close", [hwnd] {
-        if (!IsWindow(hwnd))
-            return;
-        if (IsWindowEnabled(hwnd))
-            PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
-        else if (HWND popup = ModalPopupOf(hwnd))
-            BringToFront(popup);
-    });
+    QueueCloseRequest(hwnd);
     return true;
 }
 

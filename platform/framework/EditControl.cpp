@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <utility>
 
 #include "../gdi/SysColors.h"
 #include "../win/Clipboard.h"
+#include "../win/Composition.h"
+#include "../win/PrimarySelection.h"
 
 namespace platform {
 
@@ -114,11 +117,17 @@ BOOL EditControl::HandleInputMessage(UINT message, WPARAM wParam, LPARAM lParam,
     case WM_LBUTTONDOWN: OnButtonDown(point, FALSE); return TRUE;
     case WM_LBUTTONDBLCLK: OnButtonDown(point, TRUE); return TRUE;
     case WM_MOUSEMOVE: OnPointerMove(point); return TRUE;
-    case WM_LBUTTONUP:
-        if (m_selecting && GetCapture() == m_hwnd)
+    case WM_MBUTTONDOWN: PastePrimary(point); return TRUE;
+    case WM_LBUTTONUP: {
+        // Releasing the capture tells the control that the selecting is over: what it selected
+        // is read first.
+        const BOOL selected = std::exchange(m_selecting, FALSE);
+        if (selected && GetCapture() == m_hwnd)
             ReleaseCapture();
-        m_selecting = FALSE;
+        if (selected)
+            OfferPrimary();
         return TRUE;
+    }
     case WM_CAPTURECHANGED: m_selecting = FALSE; return TRUE;
     case WM_SETFOCUS:
         Redraw();
@@ -213,6 +222,31 @@ void EditControl::Paste()
     Insert(*text);
 }
 
+// What the person selected becomes the primary selection; a password is never offered.
+void EditControl::OfferPrimary() const
+{
+    if (m_buffer.HasSelection() && !(Style() & ES_PASSWORD))
+        PrimarySelection::Instance().Offer(m_buffer.Selected());
+}
+
+// A middle click puts the primary selection where it points, as other programs' fields do.
+void EditControl::PastePrimary(CPoint point)
+{
+    if (!HasFocus())
+        SetFocus(m_hwnd);
+    if (!Alive() || (Style() & ES_READONLY))
+        return;
+    std::optional<std::string> text = PrimarySelection::Instance().Text();
+    if (!text || !Alive())
+        return;
+    text->resize(std::min(text->find_first_of("\r\n"), text->size()));
+    m_buffer.MoveCaret(IndexAt(point.x), FALSE);
+    if (!Insert(*text)) {
+        ScrollCaretIntoView();
+        Redraw();
+    }
+}
+
 void EditControl::Changed()
 {
     ScrollCaretIntoView();
@@ -238,7 +272,12 @@ BOOL EditControl::OnControlCharacter(UINT ch)
 {
     const BOOL readOnly = (Style() & ES_READONLY) != 0;
     switch (ch) {
-    case kCtrlA: m_buffer.Select(0, -1); ScrollCaretIntoView(); Redraw(); return TRUE;
+    case kCtrlA:
+        m_buffer.Select(0, -1);
+        ScrollCaretIntoView();
+        Redraw();
+        OfferPrimary();
+        return TRUE;
     case kCtrlC: Copy(); return TRUE;
     case kCtrlV: Paste(); return TRUE;
     case kCtrlX: Cut(); return TRUE;
@@ -311,6 +350,8 @@ void EditControl::MoveCaretByKey(UINT key, BOOL shift, BOOL control)
     m_buffer.MoveCaret(to, shift);
     ScrollCaretIntoView();
     Redraw();
+    if (shift)
+        OfferPrimary();
 }
 
 void EditControl::OnButtonDown(CPoint point, BOOL doubleClick)
@@ -323,6 +364,7 @@ void EditControl::OnButtonDown(CPoint point, BOOL doubleClick)
     if (doubleClick) {
         const int start = m_buffer.WordLeft(std::min(index + 1, m_buffer.Length()));
         m_buffer.Select(start, m_buffer.WordRight(start));
+        OfferPrimary();
     } else {
         m_buffer.MoveCaret(index, KeyHeld(VK_SHIFT));
         m_selecting = TRUE;
@@ -472,9 +514,26 @@ void EditControl::Paint()
     const int height = measure.LineHeight();
     const int top = std::max(0, (client.Height() - height) / 2);
     dc.SetTextColor(GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+    const BOOL focused = HasFocus();
+    // What an input method is composing shows at the caret of the field with the keyboard,
+    // underlined, with the input method's caret in it; it is no part of the field's text until
+    // it is committed.
+    const Composition& composition = Composition::Instance();
+    if (focused && !composition.Text().empty() && !(Style() & (ES_PASSWORD | ES_READONLY))) {
+        const std::size_t at = std::size_t(m_buffer.Caret());
+        const std::string shown = text.substr(0, at) + composition.Text() + text.substr(at);
+        dc.TextOut(origin, top, shown.c_str(), int(shown.size()));
+        const std::string_view view(shown);
+        const int left = origin + measure.Width(view.substr(0, at));
+        const int right = origin + measure.Width(view.substr(0, at + composition.Text().size()));
+        const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
+        dc.FillSolidRect(left, top + height - 1, right - left, 1, ink);
+        if (composition.Caret() >= 0)
+            dc.FillSolidRect(origin + measure.Width(view.substr(0, at + std::size_t(composition.Caret()))), top, 1, height, ink);
+        return;
+    }
     dc.TextOut(origin, top, text.c_str(), int(text.size()));
 
-    const BOOL focused = HasFocus();
     if (m_buffer.HasSelection() && (focused || (Style() & ES_NOHIDESEL))) {
         const int start = m_buffer.SelStart(), end = m_buffer.SelEnd();
         const int left = origin + measure.Width(std::string_view(text).substr(0, std::size_t(start)));

@@ -50,6 +50,8 @@ private:
     void Copy() const;
     void Cut();
     void Paste();
+    void OfferPrimary() const;
+    void PastePrimary(CPoint point);
     // After the text changed: scrolls the caret into view, repaints, keeps the window text and
     // tells the parent.
     void Changed();

@@ -52,6 +52,10 @@ public:
     // input that `ready` reads meanwhile is to be kept for later, not run inside that call,
     // and a WM_QUIT posted gives the wait up.
     virtual BOOL WaitsForOtherProgram() const { return FALSE; }
+    // Whether the window system's screen coordinates are where the person sees the windows. A
+    // display that tells a program no screen positions (Wayland) says FALSE: what reports places
+    // to others (assistive technology's extents) gives them relative to the top-level window.
+    virtual BOOL ScreenPositionsKnown() const { return TRUE; }
     // A drag on a window's caption (HTCAPTION) or sizing border (HTLEFT and the others) began at
     // a screen point. TRUE when the display took the move or resize over (a window manager does
     // it, and the window hears of its new place from the display); FALSE leaves it to the window
@@ -76,6 +80,12 @@ public:
     // Whether the clipboard offers a format while another program holds it; nullopt when the
     // clipboard is the program's own and answers for itself.
     virtual std::optional<BOOL> ClipboardOffers(UINT /*format*/) { return std::nullopt; }
+    // The person selected text (PrimarySelection): the display offers it to other programs as
+    // the primary selection from now on.
+    virtual void PrimaryChanged() {}
+    // A middle click is about to paste the primary selection: when another program holds it,
+    // the display brings its text in first (PrimarySelection::ReplaceFromOutside).
+    virtual void PrimaryWanted() {}
     // The program's drag loop began with this data and these effects allowed (DROPEFFECT_*).
     virtual void DragBegan(const std::shared_ptr<DataStore>& /*data*/, DWORD /*allowed*/) {}
     // The drag's pointer is at a screen point: TRUE when another program's window is there, which
@@ -106,12 +116,15 @@ public:
         m_display.WatchWanting(descriptor, std::move(wants));
     }
     BOOL WaitsForOtherProgram() const override { return m_display.WaitsForOtherProgram(); }
+    BOOL ScreenPositionsKnown() const override { return m_display.ScreenPositionsKnown(); }
     BOOL BeginFrameDrag(HWND hwnd, int hit, CPoint screenPoint) override { return m_display.BeginFrameDrag(hwnd, hit, screenPoint); }
     void MenuShown(HWND popup) override { m_display.MenuShown(popup); }
     void CursorChanged(HCURSOR cursor) override { m_display.CursorChanged(cursor); }
     void ClipboardChanged() override { m_display.ClipboardChanged(); }
     void ClipboardWanted(UINT format) override { m_display.ClipboardWanted(format); }
     std::optional<BOOL> ClipboardOffers(UINT format) override { return m_display.ClipboardOffers(format); }
+    void PrimaryChanged() override { m_display.PrimaryChanged(); }
+    void PrimaryWanted() override { m_display.PrimaryWanted(); }
     void DragBegan(const std::shared_ptr<DataStore>& data, DWORD allowed) override { m_display.DragBegan(data, allowed); }
     BOOL DragOutside(CPoint screenPoint, DWORD keyState) override { return m_display.DragOutside(screenPoint, keyState); }
     DWORD DragEnded(BOOL dropped) override { return m_display.DragEnded(dropped); }

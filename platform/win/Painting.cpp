@@ -126,6 +126,20 @@ void ResizeSurface(WindowRecord& record, const CRect& oldClient)
     InvalidateRect(record.handle, &band2, TRUE);
 }
 
+void RescaleWindows(DeviceScale scale)
+{
+    DeviceScale::SetScreen(scale);
+    for (HWND hwnd : WindowTable::Instance().AllWindows()) {
+        WindowRecord* record = FindWindowRecord(hwnd);
+        if (!record || record->surface.scale == scale)
+            continue;
+        record->surface.ResizeLogical(record->rect.Size(), scale);
+        record->moved.clear();
+        record->frameNeeded = TRUE;
+        InvalidateRect(hwnd, nullptr, TRUE);
+    }
+}
+
 BOOL AttachWindowSurface(HWND hwnd, CDC& dc, BOOL wholeWindow, const RECT* clientClip)
 {
     WindowRecord* record = FindWindowRecord(hwnd);

@@ -17,6 +17,10 @@ void PaintNow(HWND hwnd);
 // with the newly exposed part (or the whole client area, by the class's redraw styles) invalid.
 void ResizeSurface(WindowRecord& record, const CRect& oldClientInWindow);
 
+// The screen's scale changed (a display moved the windows to a screen of another density): every
+// window takes a surface at the new scale and is painted anew, frame and all.
+void RescaleWindows(DeviceScale scale);
+
 // Attaches a context to a window's surface: the client area (optionally clipped further, in
 // client coordinates) or the whole window. The context is detached when the window goes.
 BOOL AttachWindowSurface(HWND hwnd, CDC& dc, BOOL wholeWindow, const RECT* clientClip);

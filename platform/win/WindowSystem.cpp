@@ -4,6 +4,7 @@
 
 #include "../gdi/SysColors.h"
 #include "Clipboard.h"
+#include "Composition.h"
 #include "Ole.h"
 #include "EventLog.h"
 #include "InputState.h"
@@ -12,6 +13,7 @@
 #include "MenuTracking.h"
 #include "MessageBoxScript.h"
 #include "MessageQueue.h"
+#include "PrimarySelection.h"
 #include "Pump.h"
 #include "SystemMetrics.h"
 #include "TimerTable.h"
@@ -36,6 +38,8 @@ void ResetWindowSystem()
     InputState::Instance().Reset();
     TimerTable::Instance().Reset();
     Clipboard::Instance().Reset();
+    PrimarySelection::Instance().Reset();
+    Composition::Instance().Reset();
     ResetOle();
     DesktopSettings::Instance().Reset();
     ScreenArea::Current().Reset();

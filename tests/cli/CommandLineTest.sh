@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# refhost as a user starts it: --help, --version, a wrong option, every form of --display, the
+# refhost as a user starts it: --help, --version, a wrong option, every form of --display and
+# --backend, the
 # default home under the XDG data home, a session without plug-ins, and the rule for errors in
 # commands that come from a terminal, a pipe or a script.
 #   CommandLineTest.sh REFHOST VERSION
 # Every run gets a home of its own (--home, or XDG_DATA_HOME) in a scratch folder: the test
 # never touches the user's own data home.
 set -uo pipefail
+# The display is chosen from the environment: the cases below set what they need.
+unset WAYLAND_DISPLAY REFHOST_BACKEND
 refhost=$1
 version=$2
 work=$(mktemp -d)
@@ -30,19 +33,19 @@ expect() {  # what, expected, actual
   [[ $2 == "$3" ]] || fail "$1: expected [$2], got [$3]"
 }
 
-usage='usage: refhost [--home DIR] [--plugins DIR] [--trace] [--display[=NAME]] [--accessibility] [--scale F] [SCRIPT]'
+usage='usage: refhost [--home DIR] [--plugins DIR] [--trace] [--display[=NAME]] [--backend x11|wayland] [--accessibility] [--scale F] [SCRIPT]'
 
 # --help: the usage and a line per option on standard output.
 run "$refhost" --help
 expect "--help status" 0 "$status"
 expect "--help errors" "" "$err"
 expect "--help first line" "$usage" "$(head -1 <<<"$out")"
-for option in --home --plugins --trace --display --scale --help --version; do
+for option in --home --plugins --trace --display --backend --scale --help --version; do
   grep -q -- "^  .*$option" <<<"$out" || fail "--help has no line for $option"
 done
 grep -q 'XDG_DATA_HOME' <<<"$out" || fail "--help does not name the default home"
 grep -q 'ends the session' <<<"$out" || fail "--help does not tell the error rule"
-tr '\n' ' ' <<<"$out" | grep -q 'an X display it cannot open; and with status 3 when the X display goes away' ||
+tr '\n' ' ' <<<"$out" | grep -q 'a display it cannot open; and with status 3 when the display (the X server or the Wayland compositor) goes away' ||
   fail "--help does not tell the exit statuses 2 and 3 of the display"
 
 run "$refhost" --version
@@ -52,7 +55,7 @@ expect "--version" "refhost $version" "$out"
 # The manual page is kept in the repository beside the help it is written from.
 manual="$(dirname "$0")/../../docs/refhost.1"
 grep -q "^\.TH REFHOST 1 .*\"refhost $version\"" "$manual" || fail "refhost.1 is not of version $version"
-for option in --home --plugins --trace --display --scale --help --version; do
+for option in --home --plugins --trace --display --backend --scale --help --version; do
   grep -qF -- "${option//-/\\-}" "$manual" || fail "refhost.1 does not describe $option"
 done
 
@@ -69,6 +72,8 @@ done <<'CASES'
 -q|unknown option -q
 --trace=on|option --trace takes no value
 --plugins|option --plugins needs a value (--plugins DIR)
+--backend|option --backend needs a value (--backend x11|wayland)
+--backend=mir|option --backend takes x11 or wayland, not 'mir'
 one.script two.script|one script at most: 'one.script' and 'two.script' were given
 CASES
 [[ -e $work/never ]] && fail "a refused command line made the home folder"
@@ -94,6 +99,27 @@ expect "--display, DISPLAY unset: status" 2 "$status"
 expect "--display, DISPLAY unset: errors" "$unset_display" "$err"
 run env DISPLAY= "$refhost" --home "$work/display-home" --display
 expect "--display, DISPLAY empty: errors" "$unset_display" "$err"
+# A Wayland compositor that is not there is told in one line with status 2, whether the desktop
+# names it or --backend chooses it; a named X display goes with X alone.
+for words in "--display" "--backend wayland"; do
+  read -ra argv <<<"$words"
+  run env XDG_RUNTIME_DIR="$work" WAYLAND_DISPLAY=no-such-compositor DISPLAY=:174 "$refhost" --home "$work/display-home" "${argv[@]}"
+  expect "$words, no compositor: status" 2 "$status"
+  if ! grep -q 'cannot show windows on Wayland' <<<"$err"; then
+    expect "$words, no compositor: errors" 'refhost: cannot connect to the Wayland compositor "no-such-compositor": No such file or directory' "$err"
+  fi
+done
+run env -u XDG_RUNTIME_DIR "$refhost" --home "$work/display-home" --backend wayland
+expect "--backend wayland without a runtime folder: status" 2 "$status"
+if ! grep -q 'cannot show windows on Wayland' <<<"$err"; then
+  expect "--backend wayland without a runtime folder: errors" 'refhost: cannot connect to the Wayland compositor "wayland-0": XDG_RUNTIME_DIR is unset' "$err"
+fi
+run env WAYLAND_DISPLAY=no-such-compositor "$refhost" --home "$work/display-home" --backend x11 --display :173
+grep -q 'cannot show windows on X' <<<"$err" ||
+  expect "--backend x11 --display :173: errors" 'refhost: cannot open the X display ":173"' "$err"
+run env REFHOST_BACKEND=wayland "$refhost" --home "$work/display-home" --display :173
+expect "REFHOST_BACKEND=wayland --display :173: status" 2 "$status"
+expect "REFHOST_BACKEND=wayland --display :173: errors" "refhost: --display :173 names an X display, and the Wayland backend was chosen" "$err"
 # A word after --display that is no display name is the script.
 run "$refhost" --home "$work/display-home" --display no-such.script
 expect "--display SCRIPT" "refhost: no-such.script: cannot open the script" "$err"

@@ -154,3 +154,47 @@ TEST(ProgramOptions, AccessibilityIsForcedByTheOptionOrTheEnvironment)
 }
 
 } // namespace
+
+// The display the windows show on, chosen as GTK and Qt choose, with --backend and
+// REFHOST_BACKEND choosing by hand.
+TEST(ProgramOptions, DisplayChosenAsTheToolkitsChooseOrByHand)
+{
+    using Kind = refhost::DisplayChoice::Kind;
+    const struct {
+        std::vector<std::string> words;
+        const char* backendVariable;
+        const char* wayland;
+        const char* x11;
+        Kind kind;
+        std::string name;
+        bool problem;
+    } cases[] = {
+        {{}, nullptr, "wayland-1", ":0", Kind::None, "", false},                  // no option: headless
+        {{}, "wayland", "wayland-1", ":0", Kind::None, "", false},                // the variable alone shows nothing
+        {{"--display"}, nullptr, "wayland-1", ":0", Kind::Wayland, "", false},    // both offered: Wayland
+        {{"--display"}, nullptr, nullptr, ":0", Kind::X11, "", false},
+        {{"--display"}, nullptr, "", ":0", Kind::X11, "", false},                  // an empty variable is unset
+        {{"--display"}, nullptr, nullptr, nullptr, Kind::None, "", true},         // DISPLAY is unset
+        {{"--display=:3"}, nullptr, "wayland-1", ":0", Kind::X11, ":3", false},   // a named display is X
+        {{"--display"}, "x11", "wayland-1", ":0", Kind::X11, "", false},
+        {{"--backend", "x11"}, nullptr, "wayland-1", ":0", Kind::X11, "", false},
+        {{"--backend=wayland"}, nullptr, nullptr, ":0", Kind::Wayland, "", false},
+        {{"--backend=wayland"}, "x11", nullptr, ":0", Kind::Wayland, "", false}, // the option over the variable
+        {{"--display=:3", "--backend=wayland"}, nullptr, "wayland-1", ":0", Kind::None, "", true},
+        {{"--display"}, "mir", "wayland-1", ":0", Kind::None, "", true},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        for (const auto& word : c.words)
+            shown += word + ' ';
+        const ProgramOptions parsed = refhost::ParseProgramOptions(argumentsOf(c.words));
+        ASSERT_EQ(parsed.action, Action::Run) << shown;
+        const refhost::DisplayChoice choice = refhost::ChooseDisplay(parsed, c.backendVariable, c.wayland, c.x11);
+        EXPECT_EQ(choice.kind, c.kind) << shown;
+        EXPECT_EQ(choice.name, c.name) << shown;
+        EXPECT_EQ(!choice.problem.empty(), c.problem) << shown << choice.problem;
+    }
+    const ProgramOptions refused = refhost::ParseProgramOptions(argumentsOf({"--backend=mir"}));
+    EXPECT_EQ(refused.action, Action::Refuse);
+    EXPECT_EQ(refused.problem, "option --backend takes x11 or wayland, not 'mir'");
+}

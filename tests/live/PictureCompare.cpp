@@ -1,5 +1,5 @@
-// Compares a rectangle of a screen dump from the X server (xwd) with the same rectangle of a
-// PNG picture: exit status 0 when every pixel is the same, 1 when some differ (they are counted),
+// Compares a rectangle of a screen dump (an X server's xwd, or a Wayland compositor's PPM as grim
+// writes it) with the same rectangle of a PNG picture: exit status 0 when every pixel is the same, 1 when some differ (they are counted),
 // 2 when a file cannot be read.
 //
 //   picture_compare SCREEN.xwd PICTURE.png LEFT TOP RIGHT BOTTOM [PICTURE-LEFT PICTURE-TOP]
@@ -10,8 +10,14 @@
 //   picture_compare --save SCREEN.xwd OUT.png
 //
 // writes the screen dump as a PNG picture.
+//
+//   picture_compare --blocks PICTURE [LEFT TOP RIGHT BOTTOM]
+//
+// counts the 2 x 2 blocks of a picture (PNG, or a screen dump), or of a rectangle of it, whose
+// pixels are not all the same: none in a picture drawn at one scale and doubled.
 #include <png.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -59,6 +65,33 @@ bool ReadXwd(const std::string& path, Picture& picture)
     return true;
 }
 
+// A binary PPM of 8-bit channels (P6), as grim writes one.
+bool ReadPpm(const std::string& path, Picture& picture)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::string magic;
+    int most = 0;
+    file >> magic >> picture.width >> picture.height >> most;
+    file.get();
+    if (!file || magic != "P6" || most != 255 || picture.width <= 0 || picture.height <= 0)
+        return false;
+    std::vector<unsigned char> bytes(std::size_t(picture.width) * std::size_t(picture.height) * 3);
+    if (!file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size())))
+        return false;
+    picture.pixels.resize(bytes.size() / 3);
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i)
+        picture.pixels[i] = uint32_t(bytes[3 * i]) << 16 | uint32_t(bytes[3 * i + 1]) << 8 | bytes[3 * i + 2];
+    return true;
+}
+
+bool ReadScreen(const std::string& path, Picture& picture)
+{
+    std::ifstream file(path, std::ios::binary);
+    char first[2] = {};
+    file.read(first, 2);
+    return first[0] == 'P' && first[1] == '6' ? ReadPpm(path, picture) : ReadXwd(path, picture);
+}
+
 bool ReadPng(const std::string& path, Picture& picture)
 {
     png_image image{};
@@ -97,9 +130,32 @@ bool WritePng(const Picture& picture, const std::string& path)
 
 int main(int argc, char** argv)
 {
+    if ((argc == 3 || argc == 7) && std::string(argv[1]) == "--blocks") {
+        Picture picture;
+        if (!ReadPng(argv[2], picture) && !ReadScreen(argv[2], picture)) {
+            std::cerr << "picture_compare: cannot read the picture " << argv[2] << '\n';
+            return 2;
+        }
+        int left = 0, top = 0, right = picture.width, bottom = picture.height;
+        if (argc == 7) {
+            left = std::max(0, std::atoi(argv[3]));
+            top = std::max(0, std::atoi(argv[4]));
+            right = std::min(picture.width, std::atoi(argv[5]));
+            bottom = std::min(picture.height, std::atoi(argv[6]));
+        }
+        long mixed = 0, blocks = 0;
+        for (int y = top; y + 1 < bottom; y += 2)
+            for (int x = left; x + 1 < right; x += 2) {
+                ++blocks;
+                const uint32_t p = picture.At(x, y);
+                mixed += picture.At(x + 1, y) != p || picture.At(x, y + 1) != p || picture.At(x + 1, y + 1) != p;
+            }
+        std::cout << "picture_compare: " << mixed << " of " << blocks << " 2x2 blocks mixed\n";
+        return 0;
+    }
     if (argc == 4 && std::string(argv[1]) == "--save") {
         Picture screen;
-        if (!ReadXwd(argv[2], screen) || !WritePng(screen, argv[3])) {
+        if (!ReadScreen(argv[2], screen) || !WritePng(screen, argv[3])) {
             std::cerr << "picture_compare: cannot turn " << argv[2] << " into " << argv[3] << '\n';
             return 2;
         }
@@ -110,7 +166,7 @@ int main(int argc, char** argv)
         return 2;
     }
     Picture screen, picture;
-    if (!ReadXwd(argv[1], screen)) {
+    if (!ReadScreen(argv[1], screen)) {
         std::cerr << "picture_compare: cannot read the screen dump " << argv[1] << '\n';
         return 2;
     }

@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # Text exchanged with other programs on a bare X server: the clipboard with xclip (ASCII,
 # Cyrillic, a text of more than 1 MB each way, Paste enabled as the X clipboard holds text or
-# not), typed Cyrillic and accented letters through the input method (keys of those letters, a
-# dead key),
-# and drag and drop with dnd_peer, a small XDND program of the tests, in both directions. The
-# windows: the projection, the Sign treaty dialog and Cellpad, a test plug-in's table in which
-# cells can be selected.
+# not), the primary selection with xclip both ways, typed Cyrillic and accented letters through
+# the input method (keys of those letters, a dead key), and drag and drop with dnd_peer, a small
+# XDND program of the tests, in both directions. The windows: the projection, the Sign treaty
+# dialog and Cellpad, a test plug-in's table in which cells can be selected.
 source "$(dirname "$0")/lib.sh"
 live_start_x 1024x768
 mkdir -p "$work/plugins"
@@ -107,6 +106,30 @@ pacts=$work/home/PLUGINS/Allyledger.ini
 wait_for 10 grep -q "$(printf '\xc6\xf3\xea\xe8 \xb8\xe6\x9d,10,20')" "$pacts" ||
   fail "the race pasted and typed is not in the pact file in the code page: $(utf8 <"$pacts")"
 echo "live check: the race pasted from xclip, typed on with ё and ќ (a dead key), is stored as \"$(utf8 <"$pacts" | grep ',10,20' | tr -d '\r')\" in the code page; é was refused"
+
+# The primary selection in the race field: xclip's PRIMARY pasted by a middle click where the
+# pointer is, and the field's text, selected by keys, read back by xclip from PRIMARY. (The field
+# is emptied first: selecting its text offers it.)
+primary_is() { [[ "$(xclip -o -selection primary)" == "$1" ]]; }
+run "select-races Krell"
+echo 'command 51467 "Sign treaty"' >&3
+wait_for 10 xdotool search --name "^Sign treaty$" || fail "the Sign treaty dialog did not appear"
+dialog=$(xdotool search --name "^Sign treaty$" | head -1)
+eval "$(xdotool getwindowgeometry --shell "$dialog")"
+click $((X + 124)) $((Y + 42))
+xdotool key End shift+Home Delete
+# refhost has taken the keys (and offered the selection they made) before xclip takes PRIMARY.
+settle
+run "echo"
+printf 'Ящер' | xclip -selection primary -i
+wait_for 10 primary_is "Ящер" || fail "xclip did not take the primary selection"
+xdotool click 2
+until_seen 10 "Ящер" "windows" || fail "a middle click did not paste xclip's primary selection into the field: $printed"
+xdotool key space 2 End shift+Home
+wait_for 10 primary_is "Ящер 2" || fail "the text selected in the race field gave xclip \"$(xclip -o -selection primary)\" from PRIMARY"
+xdotool key Escape
+wait_for 10 grep -q "host: dialog 'Sign treaty': ended with IDCANCEL" "$work/out" || fail "Escape did not cancel the dialog"
+echo "live check: xclip's primary selection pasted by a middle click into the race field; the field's selection read by xclip from PRIMARY"
 
 # ---- Cellpad: typing in the grid editor, Ctrl+C, drops in and out ------------------------------
 run "command Cellpad"

@@ -66,6 +66,9 @@ live_start_x() {
   fi
 }
 
+# How refhost is told which display to show its windows on: the X server live_start_x started,
+# unless a check (the Wayland one) sets this otherwise before it calls live_refhost.
+live_display_options=()
 # live_refhost HOME-FOLDER [ARGS...]: refhost on the display, from the projection scenario's
 # folder, reading commands from a pipe that stays open while the check talks to it; the folder is
 # $home afterwards. With LIVE_TERMINAL=1 its input is a terminal (through script(1)) instead, where
@@ -74,18 +77,20 @@ live_start_x() {
 live_refhost() {
   home=$1
   shift
+  local display_options=(--display "${display:-}")
+  ((${#live_display_options[@]})) && display_options=("${live_display_options[@]}")
   mkdir -p "$home"
   rm -f "$work/in"
   mkfifo "$work/in"
   : >"$work/out"
   if [[ ${LIVE_TERMINAL:-0} == 1 ]]; then
     local command
-    printf -v command '%q ' "$build/bin/refhost" --display "$display" --home "$home" --plugins "$build/PLUGINS" "$@"
+    printf -v command '%q ' "$build/bin/refhost" "${display_options[@]}" --home "$home" --plugins "$build/PLUGINS" "$@"
     (cd "$live_root/tests/e2e/projection_window" &&
       exec script -qfec "stty -echo; exec $command 2>$(printf '%q' "$work/err")" /dev/null <"$work/in" >"$work/out") &
   else
     (cd "$live_root/tests/e2e/projection_window" &&
-      exec ${LIVE_WRAPPER:-} "$build/bin/refhost" --display "$display" --home "$home" --plugins "$build/PLUGINS" "$@" \
+      exec ${LIVE_WRAPPER:-} "$build/bin/refhost" "${display_options[@]}" --home "$home" --plugins "$build/PLUGINS" "$@" \
         <"$work/in" >"$work/out" 2>"$work/err") &
   fi
   refhost_pid=$!

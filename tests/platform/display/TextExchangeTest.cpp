@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -155,4 +157,33 @@ TEST(TextExchange, XdndMessagesCarryTheirFieldsWhereOtherProgramsLookForThem)
     xdnd::Write(finished, data);
     EXPECT_EQ(data[1], 1);
     EXPECT_EQ(xdnd::ReadFinished(data).action, 78u);
+}
+
+// On a compositor the program offers its text in UTF-8 under the MIME types programs ask for,
+// and STRING and TEXT for XWayland's programs; of another program's types it reads UTF-8 first.
+TEST(TextExchange, MimeTypesOfferedAndPreferred)
+{
+    const std::vector<std::string>& offered = platform::TextTypesOffered();
+    EXPECT_EQ(offered.front(), "text/plain;charset=utf-8");
+    for (const char* type : {"text/plain;charset=utf-8", "text/plain", "UTF8_STRING", "TEXT", "STRING"})
+        EXPECT_NE(std::find(offered.begin(), offered.end(), type), offered.end()) << type;
+    for (const std::string& type : offered)
+        EXPECT_TRUE(platform::EncodingOfMimeType(type).has_value()) << type;
+    EXPECT_EQ(platform::EncodingOfMimeType("STRING"), platform::TextEncoding::Latin1);
+    EXPECT_EQ(platform::EncodingOfMimeType("TEXT"), platform::TextEncoding::Utf8);
+    EXPECT_FALSE(platform::EncodingOfMimeType("image/png").has_value());
+
+    const struct {
+        std::vector<std::string> offered;
+        std::optional<std::string> preferred;
+    } cases[] = {
+        {{"text/plain", "text/plain;charset=utf-8", "UTF8_STRING"}, "text/plain;charset=utf-8"},
+        {{"STRING", "UTF8_STRING"}, "UTF8_STRING"},
+        {{"TEXT", "STRING"}, "STRING"},
+        {{"text/plain"}, "text/plain"},
+        {{"image/png", "text/html"}, std::nullopt},
+        {{}, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::PreferredTextType(c.offered), c.preferred);
 }

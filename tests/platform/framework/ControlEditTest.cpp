@@ -1,7 +1,12 @@
 #include <functional>
+#include <optional>
+#include <set>
+#include <string>
 
 #include "DialogTestSupport.h"
 #include "platform/framework/EditControl.h"
+#include "platform/win/Composition.h"
+#include "platform/win/PrimarySelection.h"
 #include "platform/gdi/StockObjects.h"
 
 using namespace dialogtest;
@@ -188,6 +193,98 @@ TEST_F(ControlEditTest, PointerPlacesTheCaretAndDraggingSelects)
     driver.Type("z");
     driver.RunUntilIdle();
     EXPECT_EQ(Text(), "z");
+}
+
+// Text the person selects is offered as the primary selection, a password never, a selection made
+// by a message neither; a middle click pastes it where it points, its first line only, in any
+// edit that may be changed.
+TEST_F(ControlEditTest, SelectedTextIsThePrimarySelectionAndAMiddleClickPastesIt)
+{
+    auto& primary = platform::PrimarySelection::Instance();
+    using Gesture = std::function<void(platform::Automation&, CEdit&)>;
+    const CPoint left(1, 10), right(190, 10);
+    const struct {
+        const char* name;
+        DWORD style;
+        Gesture select;
+        std::optional<std::string> offered;
+    } cases[] = {
+        {"shift and a key", ES_AUTOHSCROLL, [](auto& d, auto&) { d.Key(VK_END), d.Key(VK_LEFT, MK_SHIFT), d.Key(VK_LEFT, MK_SHIFT); }, "ef"},
+        {"ctrl+A", ES_AUTOHSCROLL, [](auto& d, auto&) { d.Key('A', MK_CONTROL); }, "abcdef"},
+        {"a drag of the pointer", ES_AUTOHSCROLL,
+         [&](auto& d, auto& e) { d.Drag(platform::Automation::ToScreen(e.m_hWnd, right), platform::Automation::ToScreen(e.m_hWnd, left)); },
+         "abcdef"},
+        {"a double click on a word", ES_AUTOHSCROLL, [&](auto& d, auto& e) { d.DoubleClick(platform::Automation::ToScreen(e.m_hWnd, left)); },
+         "abcdef"},
+        {"a password", ES_AUTOHSCROLL | ES_PASSWORD, [](auto& d, auto&) { d.Key('A', MK_CONTROL); }, std::nullopt},
+        {"a selection by message", ES_AUTOHSCROLL, [](auto&, auto& e) { e.SetSel(0, 2); }, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        driver.Reset();
+        MakeEdit(c.style, "abcdef");
+        c.select(driver, edit);
+        driver.RunUntilIdle();
+        EXPECT_EQ(primary.Offered(), c.offered);
+    }
+
+    driver.Reset();
+    primary.Offer("one\ntwo");
+    MakeEdit(ES_AUTOHSCROLL, "abcdef");
+    edit.SetSel(0, 3);
+    sink.SetFocus();
+    driver.Click(platform::Automation::ToScreen(edit.m_hWnd, right), 0, platform::MouseButton::Middle);
+    driver.RunUntilIdle();
+    EXPECT_EQ(Text(), "abcdefone");
+    EXPECT_EQ(::GetFocus(), edit.m_hWnd);
+
+    driver.Reset();
+    primary.Offer("x");
+    MakeEdit(ES_AUTOHSCROLL | ES_READONLY, "keep");
+    driver.Click(platform::Automation::ToScreen(edit.m_hWnd, left), 0, platform::MouseButton::Middle);
+    driver.RunUntilIdle();
+    EXPECT_EQ(Text(), "keep");
+}
+
+// What an input method composes shows at the caret of the field with the keyboard, underlined,
+// drawn as the text would be with it typed there; the field's text stays as it was, and the
+// field looks as before once the composing ends.
+TEST_F(ControlEditTest, TextBeingComposedShowsAtTheCaretWithoutBeingTyped)
+{
+    const auto picture = [&] {
+        driver.RunUntilIdle();
+        return platform::Automation::Capture(edit.m_hWnd);
+    };
+    MakeEdit(ES_AUTOHSCROLL, "ab\xce\xec" "cd");
+    edit.SetSel(4, 4);
+    const platform::Surface typed = picture();
+
+    driver.Reset();
+    MakeEdit(ES_AUTOHSCROLL, "abcd");
+    edit.SetSel(2, 2);
+    const platform::Surface before = picture();
+    auto& composition = platform::Composition::Instance();
+    composition.Queue("\xce\xec", 2); // Ом, the input method's cursor after it
+    const platform::Surface composing = picture();
+    EXPECT_EQ(Text(), "abcd");
+    EXPECT_EQ(Selection(), std::make_pair(2, 2));
+    ASSERT_EQ(composing.pixels.size(), typed.pixels.size());
+    std::set<int> rows; // where the composing field differs from the typed one: the underline
+    for (int y = 0; y < typed.height; ++y)
+        for (int x = 0; x < typed.width; ++x)
+            if (composing.Row(y)[x] != typed.Row(y)[x])
+                rows.insert(y);
+    EXPECT_EQ(rows.size(), 1u);
+
+    // A field without the keyboard shows none of it.
+    sink.SetFocus();
+    const platform::Surface unfocused = picture();
+    edit.SetFocus();
+    composition.Queue("", -1);
+    EXPECT_EQ(picture().pixels, before.pixels);
+    sink.SetFocus();
+    composition.Queue("\xce\xec", 2);
+    EXPECT_EQ(picture().pixels, unfocused.pixels);
 }
 
 TEST_F(ControlEditTest, SelectionAndReplacementByMessage)
