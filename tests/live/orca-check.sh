@@ -10,7 +10,8 @@
 #     context menu at once; in Sign treaty, Tab to From turn speaks its label and its 10, the
 #     conditions list is spoken as "Additional conditions" with an item and its check mark, and
 #     Space toggles it and is told; Plug-ins > Growthmark, then Down, speaks a cell with its
-#     column's name and its turn; the warnings' lines are spoken; Settings reads its tree's item
+#     column's name and its turn, and Right a column with its value; the warnings' lines are
+#     spoken; Settings reads its tree's item
 #     with its level, and Tab goes from the tree into the page; the About box's text once;
 #   - the same kinds of widget in GTK programs (zenity's entry and list, the menus of GTK's
 #     demo application), so that a change in the desktop's own stack shows as such;
@@ -215,6 +216,10 @@ key Down
 hear "^11 row header" "the next turn"
 projection_move=$(first_word_after "^11 row header")
 echo "live check: Plug-ins > Growthmark, then Down, speak the cell's column and its turn: $(spoken_since "$opened" | grep -E 'row header|column header' | paste -sd ' ' -)"
+# The additions are empty; the room for colonists, three columns on, holds a value.
+key Right Right Right
+hear "^\+COL column header 57\.50" "the column moved to with the cell's value"
+echo "live check: Right, Right, Right speak the column and the value: $(spoken_since "$since" | grep "^+COL")"
 key Escape
 
 key alt+p
