@@ -11,8 +11,8 @@
 #     conditions list is spoken as "Additional conditions" with an item and its check mark, and
 #     Space toggles it and is told; Plug-ins > Growthmark, then Down, speaks a cell with its
 #     column's name and its turn, and Right a column with its value; the warnings' lines are
-#     spoken; Settings reads its tree's item
-#     with its level, and Tab goes from the tree into the page; the About box's text once;
+#     spoken; Settings reads its tree's item with its level, and Tab goes from the tree into the
+#     page; the About box's text once;
 #   - the same kinds of widget in GTK programs (zenity's entry and list, the menus of GTK's
 #     demo application), so that a change in the desktop's own stack shows as such;
 #   - refhost started first, then Orca: Orca keeps running and reads the menus;
