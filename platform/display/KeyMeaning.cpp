@@ -62,6 +62,21 @@ PressMeaning MeaningOfPress(int virtualKey, const std::u32string& typed, bool co
     return PressMeaning::Characters;
 }
 
+void TellKeyText(KeyNotice& notice, const std::string& typed, const char* symbolName)
+{
+    constexpr uint32_t kControlMask = 1u << 2;
+    std::size_t at = 0;
+    const std::optional<char32_t> first = typed.empty() ? std::nullopt : NextUtf8(typed, at);
+    const bool graphic = first && *first > 0x20 && *first != 0x7F && !(*first >= 0x80 && *first < 0xA0);
+    if (graphic || (first && (notice.modifiers & kControlMask)))
+        notice.text = typed;
+    else if (symbolName)
+        notice.text = symbolName;
+    else
+        notice.text.clear();
+    notice.isText = !notice.text.empty() && static_cast<unsigned char>(notice.text[0]) >= 0x20;
+}
+
 bool QueueTypedCharacters(const std::u32string& typed, KeyTicket ticket)
 {
     bool any = false;

@@ -21,6 +21,10 @@ enum class PressMeaning {
 // A key whose character the window system makes from the key itself (a plain letter, a digit,
 // Enter, a shortcut with Ctrl or Alt) goes as that key; any other text goes as characters.
 PressMeaning MeaningOfPress(int virtualKey, const std::u32string& typed, bool command, bool shift);
+// A key as listeners beside the program hear it, told as desktop toolkits tell it: the text it
+// types when that is a visible character (or the key goes with Ctrl), else the symbol's name
+// ("Return", "space", "Down"). `notice` holds the key's symbol, code, modifiers and time.
+void TellKeyText(KeyNotice& notice, const std::string& typed, const char* symbolName);
 // Queues typed characters in the code page; one the code page lacks is left out, and logged.
 // TRUE when any was queued. With a ticket, they wait as their key does for the key's listeners.
 bool QueueTypedCharacters(const std::u32string& typed, KeyTicket ticket = 0);

@@ -28,9 +28,7 @@ void Queue(InputEvent::Kind kind, int value, KeyTicket ticket)
     MessageQueue::Instance().QueueInput(std::move(event));
 }
 
-// A key as listeners beside the program hear it, told as desktop toolkits tell it: the symbol
-// with the event's modifiers applied, and the text it types when that is a visible character
-// (or the key goes with Ctrl), else the symbol's name ("Return", "space", "Down").
+// A key as listeners beside the program hear it: the symbol with the event's modifiers applied.
 KeyNotice NoticeOf(const XKeyEvent& k, const std::string& typed)
 {
     XKeyEvent copy = k;
@@ -43,14 +41,7 @@ KeyNotice NoticeOf(const XKeyEvent& k, const std::string& typed)
     notice.keycode = k.keycode;
     notice.modifiers = k.state;
     notice.time = uint32_t(k.time);
-    std::size_t at = 0;
-    const std::optional<char32_t> first = typed.empty() ? std::nullopt : NextUtf8(typed, at);
-    const bool graphic = first && *first > 0x20 && *first != 0x7F && !(*first >= 0x80 && *first < 0xA0);
-    if (graphic || (first && (k.state & ControlMask)))
-        notice.text = typed;
-    else if (const char* name = XKeysymToString(symbol))
-        notice.text = name;
-    notice.isText = !notice.text.empty() && static_cast<unsigned char>(notice.text[0]) >= 0x20;
+    TellKeyText(notice, typed, XKeysymToString(symbol));
     return notice;
 }
 

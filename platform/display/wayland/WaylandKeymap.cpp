@@ -81,6 +81,26 @@ WaylandKeymap::Press WaylandKeymap::Pressed(uint32_t keycode)
 
 int WaylandKeymap::Released(uint32_t keycode) { return m_down.erase(keycode) ? VirtualKeyOf(keycode) : 0; }
 
+KeyNotice WaylandKeymap::Notice(uint32_t keycode, bool press, uint32_t time) const
+{
+    KeyNotice notice;
+    notice.press = press;
+    notice.keysym = xkb_state_key_get_one_sym(m_state, keycode);
+    notice.keycode = keycode;
+    // xkbcommon numbers the core modifiers as X does, so the effective mask is the X state.
+    notice.modifiers = xkb_state_serialize_mods(m_state, XKB_STATE_MODS_EFFECTIVE);
+    notice.time = time;
+    std::string typed;
+    if (press) {
+        char utf8[64];
+        if (xkb_state_key_get_utf8(m_state, keycode, utf8, sizeof utf8) > 0)
+            typed = utf8;
+    }
+    char name[64];
+    TellKeyText(notice, typed, xkb_keysym_get_name(notice.keysym, name, sizeof name) > 0 ? name : nullptr);
+    return notice;
+}
+
 bool WaylandKeymap::Repeats(uint32_t keycode) const { return xkb_keymap_key_repeats(m_keymap, keycode) != 0; }
 
 } // namespace platform

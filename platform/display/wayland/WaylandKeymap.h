@@ -11,6 +11,8 @@
 #include <set>
 #include <string>
 
+#include "../../win/KeyNotice.h"
+
 struct xkb_context;
 struct xkb_keymap;
 struct xkb_state;
@@ -45,6 +47,9 @@ public:
     Press Pressed(uint32_t keycode);
     // The virtual key whose release a key's release is; 0 when its press went as characters.
     int Released(uint32_t keycode);
+    // The key as listeners beside the program hear it (see KeyNotice), with the modifiers in
+    // force; asked before Pressed or Released.
+    KeyNotice Notice(uint32_t keycode, bool press, uint32_t time) const;
     // Whether the key repeats while held.
     bool Repeats(uint32_t keycode) const;
 

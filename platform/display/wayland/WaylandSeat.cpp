@@ -258,20 +258,22 @@ void WaylandSeat::OnKeyboardEnter(void* data, wl_keyboard*, uint32_t, wl_surface
 
 void WaylandSeat::OnKeyboardLeave(void* data, wl_keyboard*, uint32_t, wl_surface*) { static_cast<WaylandSeat*>(data)->m_repeatKey = 0; }
 
-void WaylandSeat::KeyPressed(uint32_t keycode)
+void WaylandSeat::KeyPressed(uint32_t keycode, uint32_t time)
 {
+    const KeyTicket ticket = KeyListener::Notice(m_keymap->Notice(keycode, true, time));
     const WaylandKeymap::Press press = m_keymap->Pressed(keycode);
     if (press.virtualKey) {
         InputEvent key;
         key.kind = InputEvent::Kind::KeyDown;
         key.value = press.virtualKey;
+        key.hold = ticket;
         Queue(key);
     } else if (!press.text.empty()) {
-        QueueTypedCharacters(press.text);
+        QueueTypedCharacters(press.text, ticket);
     }
 }
 
-void WaylandSeat::OnKey(void* data, wl_keyboard*, uint32_t serial, uint32_t, uint32_t key, uint32_t state)
+void WaylandSeat::OnKey(void* data, wl_keyboard*, uint32_t serial, uint32_t time, uint32_t key, uint32_t state)
 {
     auto* s = static_cast<WaylandSeat*>(data);
     if (!s->m_keymap)
@@ -279,19 +281,22 @@ void WaylandSeat::OnKey(void* data, wl_keyboard*, uint32_t serial, uint32_t, uin
     const uint32_t keycode = key + 8; // evdev codes, which xkb numbers from 8
     if (state == WL_KEYBOARD_KEY_STATE_PRESSED) {
         s->m_x.inputSerial = serial;
-        s->KeyPressed(keycode);
+        s->KeyPressed(keycode, time);
         if (s->m_repeatRate > 0 && s->m_keymap->Repeats(keycode)) {
             s->m_repeatKey = keycode;
+            s->m_repeatTime = time + uint32_t(s->m_repeatDelay);
             s->m_repeatAt = Clock::now() + std::chrono::milliseconds(s->m_repeatDelay);
         }
         return;
     }
     if (keycode == s->m_repeatKey)
         s->m_repeatKey = 0;
+    const KeyTicket ticket = KeyListener::Notice(s->m_keymap->Notice(keycode, false, time));
     if (const int virtualKey = s->m_keymap->Released(keycode)) {
         InputEvent up;
         up.kind = InputEvent::Kind::KeyUp;
         up.value = virtualKey;
+        up.hold = ticket;
         Queue(up);
     }
 }
@@ -339,8 +344,9 @@ bool WaylandSeat::Repeat()
         return false;
     const auto interval = std::chrono::milliseconds(1000 / std::max(1, m_repeatRate));
     for (int i = 0; i < kMostRepeatsAtOnce && m_repeatKey && Clock::now() >= m_repeatAt; ++i) {
-        KeyPressed(m_repeatKey);
+        KeyPressed(m_repeatKey, m_repeatTime);
         m_repeatAt += interval;
+        m_repeatTime += uint32_t(interval.count());
     }
     if (Clock::now() >= m_repeatAt)
         m_repeatAt = Clock::now() + interval;

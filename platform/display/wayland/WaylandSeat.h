@@ -60,7 +60,7 @@ private:
     std::optional<CPoint> ScreenPoint(wl_fixed_t x, wl_fixed_t y) const;
     void QueuePointerMove();
     void QueueWheel(int notches);
-    void KeyPressed(uint32_t keycode);
+    void KeyPressed(uint32_t keycode, uint32_t time);
     void FollowModifiers(const WaylandKeymap::Modifiers& now);
 
     WaylandConnection& m_x;
@@ -83,10 +83,12 @@ private:
 
     // The modifiers the window system was last told of.
     WaylandKeymap::Modifiers m_told;
-    // The held key that repeats, and when it next does.
+    // The held key that repeats, and when it next does (on the clock and in the compositor's
+    // milliseconds, which listeners to keys are told).
     int m_repeatRate = 25, m_repeatDelay = 600;
     uint32_t m_repeatKey = 0;
     Clock::time_point m_repeatAt;
+    uint32_t m_repeatTime = 0;
 };
 
 } // namespace platform

@@ -80,6 +80,45 @@ TEST(WaylandKeymap, KeysAndTextWithTheCompositorsModifiers)
     }
 }
 
+// What a screen reader beside refhost hears of each key, as it hears a toolkit's: the text typed
+// when it is visible (or with Ctrl), the key's name otherwise, and the X modifier mask.
+TEST(WaylandKeymap, KeysAreToldToListenersAsToolkitsTellThem)
+{
+    const Compositor compositor("us,ru");
+    ASSERT_FALSE(compositor.text.empty());
+    const struct {
+        uint32_t modifiers;
+        uint32_t group;
+        int evdev;
+        bool press;
+        const char* text;
+        bool isText;
+        uint32_t mask;
+    } cases[] = {
+        {0, 0, KEY_A, true, "a", true, 0},
+        {compositor.shift, 0, KEY_A, true, "A", true, 1},
+        {0, 1, KEY_A, true, "\u0444", true, 0},
+        {0, 0, KEY_ENTER, true, "Return", true, 0},
+        {0, 0, KEY_DOWN, true, "Down", true, 0},
+        {0, 0, KEY_SPACE, true, "space", true, 0},
+        {compositor.control, 0, KEY_C, true, "\x03", false, 4},
+        {compositor.alt, 0, KEY_V, true, "v", true, 8},
+        {0, 0, KEY_A, false, "a", true, 0},
+    };
+    for (const auto& c : cases) {
+        auto keymap = WaylandKeymap::FromText(compositor.text);
+        ASSERT_TRUE(keymap);
+        keymap->SetModifiers(c.modifiers, 0, 0, c.group);
+        const platform::KeyNotice notice = keymap->Notice(Code(c.evdev), c.press, 1234);
+        EXPECT_EQ(notice.text, c.text) << c.text;
+        EXPECT_EQ(notice.isText, c.isText) << c.text;
+        EXPECT_EQ(notice.modifiers, c.mask) << c.text;
+        EXPECT_EQ(notice.press, c.press);
+        EXPECT_EQ(notice.keycode, Code(c.evdev));
+        EXPECT_EQ(notice.time, 1234u);
+    }
+}
+
 TEST(WaylandKeymap, ModifiersFollowTheCompositorsState)
 {
     const Compositor compositor("us");
