@@ -8,22 +8,11 @@
 
 using namespace dialogtest;
 using namespace platform::access;
+using accesstest::Has;
+using accesstest::Lines;
 using accesstest::FakeTable;
 
 namespace {
-
-std::vector<std::string> Lines(const std::vector<AccessEvent>& events)
-{
-    std::vector<std::string> lines;
-    for (const AccessEvent& event : events)
-        lines.push_back(Describe(event));
-    return lines;
-}
-
-bool Has(const std::vector<std::string>& lines, const std::string& line)
-{
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
 
 TEST_F(DialogFixture, FocusMovingBetweenFieldsIsToldWithTheFieldsNamesAndTypingAsText)
 {

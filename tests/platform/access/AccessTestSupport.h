@@ -2,12 +2,29 @@
 // and answers assistive technology's questions about it from a few numbers, whatever its size.
 #pragma once
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "platform/access/AccessEvents.h"
 #include "platform/access/AccessModel.h"
 #include "platform/win/Win.h"
 
 namespace accesstest {
+
+// Events as lines ("focus spin button 'From turn'"), and whether a line is among them.
+inline std::vector<std::string> Lines(const std::vector<platform::access::AccessEvent>& events)
+{
+    std::vector<std::string> lines;
+    for (const platform::access::AccessEvent& event : events)
+        lines.push_back(platform::access::Describe(event));
+    return lines;
+}
+
+inline bool Has(const std::vector<std::string>& lines, const std::string& line)
+{
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
 
 class FakeTable : public CWnd, public platform::AccessibleTable {
 public:

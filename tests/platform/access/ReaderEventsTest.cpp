@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "AccessTestSupport.h"
 #include "DialogTestSupport.h"
 #include "platform/access/AccessEvents.h"
 #include "platform/framework/MDIChildWnd.h"
@@ -12,21 +13,10 @@
 
 using namespace dialogtest;
 using namespace platform::access;
+using accesstest::Has;
+using accesstest::Lines;
 
 namespace {
-
-std::vector<std::string> Lines(const std::vector<AccessEvent>& events)
-{
-    std::vector<std::string> lines;
-    for (const AccessEvent& event : events)
-        lines.push_back(Describe(event));
-    return lines;
-}
-
-bool Has(const std::vector<std::string>& lines, const std::string& line)
-{
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
 
 int CountStarting(const std::vector<std::string>& lines, const std::string& head)
 {
