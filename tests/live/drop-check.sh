@@ -52,10 +52,10 @@ drag() {
   ((status == 0)) || fail "dnd_peer's drag failed: $dragged"
 }
 # message_box TEXT [SHOT]: a message box that says TEXT came up (in a picture named SHOT); Enter
-# answers it.
+# answers it. The box bears the frame's name: the frame is the window found before any box came
+# ($frame), as a search now may find the box first.
 message_box() {
-  local frame box
-  frame=$(window_named refhost)
+  local box
   wait_for 10 bash -c "xdotool search --onlyvisible --name '^refhost\$' | grep -vxq $frame" || fail "no message box for: $1 (the drag: $dragged)"
   box=$(xdotool search --onlyvisible --name '^refhost$' | grep -vx "$frame" | head -1)
   xdotool windowactivate --sync "$box" 2>/dev/null || true
