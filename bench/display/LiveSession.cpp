@@ -200,7 +200,7 @@ HostLink::~HostLink()
     m_child.Stop();
 }
 
-bool HostLink::ReadLineWithin(std::string& line, std::chrono::milliseconds wait)
+bool Child::ReadLine(std::string& line, std::chrono::milliseconds wait)
 {
     const auto until = std::chrono::steady_clock::now() + wait;
     for (;;) {
@@ -213,11 +213,11 @@ bool HostLink::ReadLineWithin(std::string& line, std::chrono::milliseconds wait)
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return false;
-        pollfd p{m_child.Output(), POLLIN, 0};
+        pollfd p{m_out, POLLIN, 0};
         if (poll(&p, 1, int(left.count())) <= 0)
             continue;
         char buffer[4096];
-        const ssize_t got = read(m_child.Output(), buffer, sizeof buffer);
+        const ssize_t got = read(m_out, buffer, sizeof buffer);
         if (got <= 0)
             return false;
         m_pending.append(buffer, std::size_t(got));
@@ -235,7 +235,7 @@ std::vector<std::string> HostLink::Run(const std::vector<std::string>& commands)
         return {};
     std::vector<std::string> lines;
     std::string line;
-    while (ReadLineWithin(line, 60s)) {
+    while (m_child.ReadLine(line, 60s)) {
         if (line == mark)
             return lines;
         lines.push_back(line);

@@ -29,6 +29,8 @@ public:
     pid_t Id() const { return m_pid; }
     int Input() const { return m_in; }
     int Output() const { return m_out; }
+    // The next line it printed, waiting at most `wait`; false when none came or it ended.
+    bool ReadLine(std::string& line, std::chrono::milliseconds wait);
     // Asks it to end, and waits.
     void Stop();
 
@@ -36,6 +38,7 @@ private:
     pid_t m_pid = -1;
     int m_in = -1;
     int m_out = -1;
+    std::string m_pending;  // what it printed after its last whole line
 };
 
 // A virtual X server of its own (Xvfb) on a display number no other server holds.
@@ -65,10 +68,7 @@ public:
     pid_t Process() const { return m_child.Id(); }
 
 private:
-    bool ReadLineWithin(std::string& line, std::chrono::milliseconds wait);
-
     Child m_child;
-    std::string m_pending;
     int m_marks = 0;
 };
 

@@ -2,7 +2,6 @@
 
 #include <X11/Xlib.h>
 
-#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -88,7 +87,7 @@ public:
                 return std::nullopt;
         }
         std::string line;
-        while (ReadLine(line, 60s)) {
+        while (m_child.ReadLine(line, 60s)) {
             Area a;
             if (std::sscanf(line.c_str(), "table area at (%d,%d), %d x %d", &a.x, &a.y, &a.width, &a.height) == 4)
                 return a;
@@ -108,34 +107,9 @@ public:
     }
 
 private:
-    bool ReadLine(std::string& line, std::chrono::milliseconds wait)
-    {
-        const auto until = Clock::now() + wait;
-        for (;;) {
-            const std::size_t end = m_pending.find('\n');
-            if (end != std::string::npos) {
-                line = m_pending.substr(0, end);
-                m_pending.erase(0, end + 1);
-                return true;
-            }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
-            if (left.count() <= 0)
-                return false;
-            pollfd p{m_child.Output(), POLLIN, 0};
-            if (poll(&p, 1, int(left.count())) <= 0)
-                continue;
-            char buffer[4096];
-            const ssize_t got = read(m_child.Output(), buffer, sizeof buffer);
-            if (got <= 0)
-                return false;
-            m_pending.append(buffer, std::size_t(got));
-        }
-    }
-
     Child m_child;
     bool m_refhost = false;
     std::string m_home;
-    std::string m_pending;
 };
 
 // The table as the program's first start left it: a few rows looked at often, the whole of it

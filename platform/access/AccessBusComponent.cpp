@@ -1,6 +1,8 @@
 // Component on the accessibility bus: where a node is on the screen, and what lies at a point.
 #include "AccessBusInterface.h"
 
+#include <optional>
+
 namespace platform::access::bus {
 
 namespace {
@@ -31,30 +33,36 @@ struct ComponentHandlers : HandlerBase {
             found.reset();
         return Reply(m, [&](sd_bus_message* r) { return AppendRef(r, Bus(self), found); });
     }
-    static int GetExtents(sd_bus_message* m, void*, sd_bus_error* error)
+    // The node's extents in device pixels from the origin of the coordinate type the call names;
+    // none for a type it does not know.
+    static std::optional<CRect> ExtentsIn(sd_bus_message* m)
     {
         uint32_t type = 0;
         sd_bus_message_read(m, "u", &type);
         if (!KnownCoordType(type))
-            return RefuseCoordType(error);
+            return std::nullopt;
         const Node node = NodeOf(m);
-        const CRect rect = DeviceExtentsOf(node);
+        CRect rect = DeviceExtentsOf(node);
         const CPoint origin = Origin(node, type);
+        rect.OffsetRect(-origin.x, -origin.y);
+        return rect;
+    }
+    static int GetExtents(sd_bus_message* m, void*, sd_bus_error* error)
+    {
+        const std::optional<CRect> rect = ExtentsIn(m);
+        if (!rect)
+            return RefuseCoordType(error);
         return Reply(m, [&](sd_bus_message* r) {
-            return sd_bus_message_append(r, "(iiii)", int32_t(rect.left - origin.x), int32_t(rect.top - origin.y),
-                                         int32_t(rect.Width()), int32_t(rect.Height()));
+            return sd_bus_message_append(r, "(iiii)", int32_t(rect->left), int32_t(rect->top), int32_t(rect->Width()),
+                                         int32_t(rect->Height()));
         });
     }
     static int GetPosition(sd_bus_message* m, void*, sd_bus_error* error)
     {
-        uint32_t type = 0;
-        sd_bus_message_read(m, "u", &type);
-        if (!KnownCoordType(type))
+        const std::optional<CRect> rect = ExtentsIn(m);
+        if (!rect)
             return RefuseCoordType(error);
-        const Node node = NodeOf(m);
-        const CRect rect = DeviceExtentsOf(node);
-        const CPoint origin = Origin(node, type);
-        return sd_bus_reply_method_return(m, "ii", int32_t(rect.left - origin.x), int32_t(rect.top - origin.y));
+        return sd_bus_reply_method_return(m, "ii", int32_t(rect->left), int32_t(rect->top));
     }
     static int GetSize(sd_bus_message* m, void*, sd_bus_error*)
     {

@@ -20,14 +20,6 @@ shot() {
   xwd -root -silent >"$work/shot.xwd"
   "$build/bin/picture_compare" --save "$work/shot.xwd" "$LIVE_SCREENSHOTS/desktop-$1.png"
 }
-window_named() { xdotool search --name "^$1\$" | head -1; }
-# active TITLE: the window of that title is the one the window manager made active.
-active() { local w; w=$(window_named "$1") && [[ -n $w && $(xdotool getactivewindow) == "$w" ]]; }
-# looks COMMAND...: runs prompt commands that only look, and leaves what they printed in $seen.
-looks() {
-  run "$@"
-  seen=$(between $((marks - 1)) "$marks")
-}
 # until_seen SECONDS PATTERN COMMAND...: looks until what the commands print holds PATTERN.
 until_seen() {
   local seconds=$1 pattern=$2

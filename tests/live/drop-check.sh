@@ -18,24 +18,6 @@ shot() {
   xwd -root -silent >"$work/shot.xwd"
   "$build/bin/picture_compare" --save "$work/shot.xwd" "$LIVE_SCREENSHOTS/drop-$1.png"
 }
-window_named() { xdotool search --name "^$1\$" | head -1; }
-looks() {
-  run "$@"
-  seen=$(between $((marks - 1)) "$marks")
-}
-until_looks() {
-  local seconds=$1 pattern=$2
-  shift 2
-  local deadline=$((SECONDS + seconds))
-  while :; do
-    looks "$@"
-    grep -q -- "$pattern" <<<"$seen" && return 0
-    ((SECONDS < deadline)) || return 1
-    sleep 0.1
-  done
-}
-# printed TEXT: refhost has printed TEXT (what it prints as it happens is flushed by a command).
-printed() { run "echo"; grep -qF -- "$1" "$work/out"; }
 # drag TEXT X Y: dnd_peer drags TEXT as a uri-list to a point and drops it; what it printed is in
 # $dragged. Its moves are answered by refhost's loop, which runs while the prompt waits. A window
 # that has just gone (a message box) may leave the window manager's frame of it there for a

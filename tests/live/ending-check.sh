@@ -4,7 +4,6 @@
 # an unknown command piped in ends refhost within 2 s, with status 1.
 source "$(dirname "$0")/lib.sh"
 
-window_named() { xdotool search --name "^$1\$" | head -1; }
 menu_open() {
   local id
   for id in $(xdotool search --all --onlyvisible --classname refhost 2>/dev/null); do
@@ -13,7 +12,6 @@ menu_open() {
   return 1
 }
 menu_closed() { ! menu_open; }
-active() { local w; w=$(window_named "$1") && [[ -n $w && $(xdotool getactivewindow) == "$w" ]]; }
 
 # start: a new refhost, its frame active.
 start() {

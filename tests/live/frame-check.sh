@@ -18,7 +18,6 @@ shot() {
   xwd -root -silent >"$work/shot.xwd"
   "$build/bin/picture_compare" --save "$work/shot.xwd" "$LIVE_SCREENSHOTS/frame-$1.png"
 }
-window_named() { xdotool search --name "^$1\$" | head -1; }
 menu_open() {
   local id
   for id in $(xdotool search --all --onlyvisible --classname refhost 2>/dev/null); do
@@ -27,22 +26,6 @@ menu_open() {
   return 1
 }
 focused() { [[ $(xdotool getwindowfocus) == "$1" ]]; }
-# looks COMMAND...: runs prompt commands that only look; what they printed is in $seen.
-looks() {
-  run "$@"
-  seen=$(between $((marks - 1)) "$marks")
-}
-until_looks() {
-  local seconds=$1 pattern=$2
-  shift 2
-  local deadline=$((SECONDS + seconds))
-  while :; do
-    looks "$@"
-    grep -q -- "$pattern" <<<"$seen" && return 0
-    ((SECONDS < deadline)) || return 1
-    sleep 0.1
-  done
-}
 # documents: the document windows' titles as `documents` lists them (the back one first) in
 # $titles, and the active one's in $active. (Not in a subshell: the marks count on.)
 documents() {
@@ -277,6 +260,5 @@ shot dialog
 echo "live check: the Sign treaty dialog opened over the frame in the corner, $(offset "$frame" "$dialog" | tr ' ' ,) off its middle"
 xdotool windowactivate --sync "$dialog" 2>/dev/null || true
 xdotool key Escape
-printed() { run "echo"; grep -qF -- "$1" "$work/out"; }
 wait_for 10 printed "host: dialog 'Sign treaty': ended with IDCANCEL" || fail "Escape did not close the dialog"
 live_quit

@@ -18,7 +18,6 @@ shot() {
   xwd -root -silent >"$work/shot.xwd"
   "$build/bin/picture_compare" --save "$work/shot.xwd" "$LIVE_SCREENSHOTS/$1.png"
 }
-window_named() { xdotool search --name "^$1\$" | head -1; }
 size_of() { xwininfo -id "$1" | awk '/^  Width:/ {w=$2} /^  Height:/ {print w "x" $2}'; }
 picture_of() {
   run "cell $1 $2"

@@ -129,6 +129,30 @@ wait_for() {
   done
   return 1
 }
+# window_named TITLE: the first X window of that title.
+window_named() { xdotool search --name "^$1\$" | head -1; }
+# active TITLE: the window of that title is the one the window manager made active.
+active() { local w; w=$(window_named "$1") && [[ -n $w && $(xdotool getactivewindow) == "$w" ]]; }
+# looks COMMAND...: runs prompt commands that only look, and leaves what they printed in $seen.
+looks() {
+  run "$@"
+  seen=$(between $((marks - 1)) "$marks")
+}
+# until_looks SECONDS PATTERN COMMAND...: looks until what the commands print holds PATTERN, for at
+# most SECONDS; FALSE when it never did.
+until_looks() {
+  local seconds=$1 pattern=$2
+  shift 2
+  local deadline=$((SECONDS + seconds))
+  while :; do
+    looks "$@"
+    grep -q -- "$pattern" <<<"$seen" && return 0
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+# printed TEXT: refhost has printed TEXT (what it prints as it happens is flushed by a command).
+printed() { run "echo"; grep -qF -- "$1" "$work/out"; }
 # settle: a round trip to the X server, so that the input given to it before (by xdotool or
 # xclip, which may leave before the server has taken all of their requests) has been turned into
 # events on refhost's connection before the next command reaches refhost. refhost takes what waits

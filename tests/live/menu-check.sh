@@ -6,7 +6,6 @@
 # with status 0 and the settings saved.
 source "$(dirname "$0")/lib.sh"
 
-window_named() { xdotool search --name "^$1\$" | head -1; }
 # Whether refhost shows a menu: a popup of its own typed as a popup menu.
 menu_open() {
   local id

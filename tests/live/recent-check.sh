@@ -5,25 +5,6 @@
 # and taken off the list, there and in the settings.
 source "$(dirname "$0")/lib.sh"
 
-window_named() { xdotool search --name "^$1\$" | head -1; }
-active() { local w; w=$(window_named "$1") && [[ -n $w && $(xdotool getactivewindow) == "$w" ]]; }
-looks() {
-  run "$@"
-  seen=$(between $((marks - 1)) "$marks")
-}
-until_looks() {
-  local seconds=$1 pattern=$2
-  shift 2
-  local deadline=$((SECONDS + seconds))
-  while :; do
-    looks "$@"
-    grep -q -- "$pattern" <<<"$seen" && return 0
-    ((SECONDS < deadline)) || return 1
-    sleep 0.1
-  done
-}
-# printed TEXT: refhost has printed TEXT (what it prints as it happens is flushed by a command).
-printed() { run "echo"; grep -qF -- "$1" "$work/out"; }
 # The File menu's recent files as `menu-bar` lists them.
 recent() { looks menu-bar; listed=$(awk '/^File$/ {on = 1; next} /^[^ ]/ {on = 0} on && /^  [1-4] / {sub(/^  /, ""); print}' <<<"$seen"); }
 start() {

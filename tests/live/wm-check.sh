@@ -27,7 +27,6 @@ picture_of() {
   picture=$(between $((marks - 1)) "$marks" | sed -n 's/.*: \(no picture\|picture [0-9]*\),.*/\1/p')
 }
 # The X window whose title is exactly the one given.
-window_named() { xdotool search --name "^$1\$" | head -1; }
 # Where the X server has the main frame: its top-left corner on the screen.
 frame_at() { xwininfo -id "$frame" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {print x, $NF}'; }
 # cell_follows R,C X Y: refhost tells, within 10 s, that the cell's middle is at X,Y on the screen.
