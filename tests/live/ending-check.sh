@@ -4,14 +4,6 @@
 # an unknown command piped in ends refhost within 2 s, with status 1.
 source "$(dirname "$0")/lib.sh"
 
-menu_open() {
-  local id
-  for id in $(xdotool search --all --onlyvisible --classname refhost 2>/dev/null); do
-    xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q POPUP_MENU && return 0
-  done
-  return 1
-}
-menu_closed() { ! menu_open; }
 
 # start: a new refhost, its frame active.
 start() {

@@ -18,13 +18,6 @@ shot() {
   xwd -root -silent >"$work/shot.xwd"
   "$build/bin/picture_compare" --save "$work/shot.xwd" "$LIVE_SCREENSHOTS/frame-$1.png"
 }
-menu_open() {
-  local id
-  for id in $(xdotool search --all --onlyvisible --classname refhost 2>/dev/null); do
-    xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q POPUP_MENU && return 0
-  done
-  return 1
-}
 focused() { [[ $(xdotool getwindowfocus) == "$1" ]]; }
 # documents: the document windows' titles as `documents` lists them (the back one first) in
 # $titles, and the active one's in $active. (Not in a subshell: the marks count on.)

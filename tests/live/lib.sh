@@ -153,6 +153,15 @@ until_looks() {
 }
 # printed TEXT: refhost has printed TEXT (what it prints as it happens is flushed by a command).
 printed() { run "echo"; grep -qF -- "$1" "$work/out"; }
+# Whether refhost shows a menu: a popup of its own typed as a popup menu.
+menu_open() {
+  local id
+  for id in $(xdotool search --all --onlyvisible --classname refhost 2>/dev/null); do
+    xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q POPUP_MENU && return 0
+  done
+  return 1
+}
+menu_closed() { ! menu_open; }
 # settle: a round trip to the X server, so that the input given to it before (by xdotool or
 # xclip, which may leave before the server has taken all of their requests) has been turned into
 # events on refhost's connection before the next command reaches refhost. refhost takes what waits

@@ -6,15 +6,6 @@
 # with status 0 and the settings saved.
 source "$(dirname "$0")/lib.sh"
 
-# Whether refhost shows a menu: a popup of its own typed as a popup menu.
-menu_open() {
-  local id
-  for id in $(xdotool search --all --onlyvisible --classname refhost 2>/dev/null); do
-    xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q POPUP_MENU && return 0
-  done
-  return 1
-}
-menu_closed() { ! menu_open; }
 # Whether the main frame holds a document window whose title holds the text.
 has_document() { run "documents"; between $((marks - 1)) $marks | grep -q "$1"; }
 
